@@ -1,0 +1,75 @@
+#include "engine/Engine.h"
+
+#include <cassert>
+
+#include "engine/input/Input.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Scheduler.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      ownedClock_(config_.localClock ? nullptr : std::make_unique<SystemLocalClock>()),
+      localClock_(config_.localClock ? config_.localClock : ownedClock_.get()),
+      dataFolder_(config_.dataFolder),
+      settings_(config_.dataFolder.empty() ? std::filesystem::path() : config_.dataFolder / "settings.json"),
+      world_(this),
+      ownedAudio_(config_.audio ? nullptr : std::make_unique<SilentAudioDevice>()),
+      audio_(config_.audio ? config_.audio : ownedAudio_.get()),
+      screenWidth_(config_.screenWidth),
+      screenHeight_(config_.screenHeight) {
+  tweens_ = std::make_unique<TweenManager>(world_);
+  scheduler_ = std::make_unique<Scheduler>(world_);
+  resources_ = std::make_unique<Resources>(config_.assetsRoot);
+  input_ = std::make_unique<Input>(world_);
+  templates_ = std::make_unique<Templates>(*this);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  previous_ = g_current;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Nodes go first so that their components can still reach the systems in onDestroy().
+  for (Node* root : std::vector<Node*>(world_.roots())) world_.destroy(root);
+  world_.sweepDestroyed();
+  settings_.flush();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+float Engine::fitFactor() const {
+  if (screenHeight_ <= 0) return 1;
+  return (static_cast<float>(screenWidth_) * kCanvasHeight) / (static_cast<float>(screenHeight_) * kCanvasWidth);
+}
+
+void Engine::step(float dt) {
+  if (dt < 0) dt = 0;
+  const float scaled = dt * timeScale_;
+  realTime_ += dt;
+  time_ += scaled;
+  ++frame_;
+  world_.startPending();
+  world_.updateComponents(scaled);
+  // Timed work: scheduled calls and tweens, in due-time order.
+  scheduler_->advance(scaled);
+  tweens_->advance(scaled);
+  world_.sweepDestroyed();
+  settings_.flush();
+}
+
+}  // namespace engine

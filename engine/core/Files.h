@@ -1,0 +1,32 @@
+// Whole-file reads and crash-safe whole-file writes. A save is written to a temporary
+// file in the same folder, flushed, synced and renamed over the old one, so a crash or
+// power loss leaves either the old file or the new one, never half of one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Reads a whole file; nullopt when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& path);
+std::optional<std::string> readFileText(const std::filesystem::path& path);
+
+struct AtomicWriteOptions {
+  bool sync = true;  ///< fsync the file and its folder (benchmarks and tests may turn it off)
+  /// Test hook: stop after the temporary file is written, before the rename (simulates a kill).
+  bool stopBeforeRename = false;
+};
+
+/// Replaces `path` with `bytes` atomically. On failure returns false, fills `error`,
+/// and leaves any previous file untouched.
+bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                     std::string* error = nullptr, AtomicWriteOptions options = {});
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr,
+                     AtomicWriteOptions options = {});
+
+}  // namespace engine
