@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -33,6 +37,31 @@ class Component {
   virtual void update(float /*dt*/) {}
   virtual void onDestroy() {}
 
+  // --- methods by name, for the scheduler ("showLogo" after 0.8 s, "Timer" every second) ---
+  /// Makes `fn` callable by `name` (usually in awake()).
+  void defineMethod(std::string name, std::function<void()> fn) { methods_.emplace_back(std::move(name), std::move(fn)); }
+  /// Runs the method called `name`; false when there is none.
+  bool callMethod(const std::string& name) {
+    for (auto& [n, fn] : methods_)
+      if (n == name) {
+        fn();
+        return true;
+      }
+    return false;
+  }
+  bool hasMethod(const std::string& name) const {
+    for (const auto& entry : methods_)
+      if (entry.first == name) return true;
+    return false;
+  }
+  /// Runs method `name` after `delay` seconds of game time (implemented by the scheduler).
+  void invoke(const std::string& name, float delay);
+  /// Runs method `name` after `delay`, then every `interval` seconds.
+  void invokeRepeating(const std::string& name, float delay, float interval);
+  /// Cancels pending calls of `name` on this component (all of them when empty).
+  void cancelInvoke(const std::string& name = {});
+  bool isInvoking(const std::string& name = {}) const;
+
  private:
   friend class Node;
   friend class World;
@@ -40,6 +69,7 @@ class Component {
   uint64_t serial_ = 0;
   bool enabled_ = true;
   bool started_ = false;
+  std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 
 /// Weak reference to a component: null once its node has been destroyed.
