@@ -96,6 +96,14 @@ void Node::setParent(Node* newParent, bool keepWorld) {
   const float worldZ = worldPosition().z;
   detachFromParent();
   parent_ = newParent;
+  if (newParent && newParent->destroyPending_) {
+    // Moved under a node on its way out: it goes too. It waits for the sweep as a root, so
+    // that it never points at a parent the sweep has already freed.
+    parent_ = nullptr;
+    world_->addRoot(this);
+    world_->destroy(this);
+    return;
+  }
   if (newParent) newParent->children_.push_back(this);
   else world_->addRoot(this);
   if (!keepWorld) return;

@@ -39,6 +39,9 @@ Node* World::createNode(std::string name, Node* parent) {
     parent->children_.push_back(node);
   } else {
     addRoot(node);
+    // Asked for under a node on its way out (a callback of a closing window): it goes with
+    // it instead of living on as a stray root in the next scene.
+    if (parent) markDestroyed(node);
   }
   return node;
 }
