@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "engine/input/Input.h"
-#include "engine/platform/AudioDevice.h"
+#include "engine/platform/HeadlessAudioDevice.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/scene/SceneManager.h"
@@ -23,7 +23,7 @@ Engine::Engine(EngineConfig config)
       dataFolder_(config_.dataFolder),
       settings_(config_.dataFolder.empty() ? std::filesystem::path() : config_.dataFolder / "settings.json"),
       world_(this),
-      ownedAudio_(config_.audio ? nullptr : std::make_unique<SilentAudioDevice>()),
+      ownedAudio_(config_.audio ? nullptr : std::make_unique<HeadlessAudioDevice>()),
       audio_(config_.audio ? config_.audio : ownedAudio_.get()),
       screenWidth_(config_.screenWidth),
       screenHeight_(config_.screenHeight) {
@@ -63,12 +63,14 @@ void Engine::step(float dt) {
   realTime_ += dt;
   time_ += scaled;
   ++frame_;
+  // Sound runs on real time, as a speaker does: a paused game does not hold a clip.
+  audio_->advance(dt);
   world_.startPending();
   world_.updateComponents(scaled);
   // Timed work: scheduled calls and tweens, in due-time order.
-  scheduler_->advance(scaled);
-  tweens_->advance(scaled);
+  advanceTimedWork(*scheduler_, *tweens_, scaled);
   world_.sweepDestroyed();
+  scenes_->endOfFrame();  // a scene change destroys and builds after the sweep
   settings_.flush();
 }
 

@@ -1,0 +1,139 @@
+#include "engine/platform/LaunchOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+LaunchOptions& current() {
+  static LaunchOptions options;
+  return options;
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
+         w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> args, const std::string& defaultAssets,
+                                                std::string& error) {
+  LaunchOptions o;
+  o.assets = defaultAssets;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    // Flags that take a value read it here; a missing one is an error, not the next flag.
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--size") {
+      if (!value(v)) return std::nullopt;
+      if (!parseSize(v, o.width, o.height)) {
+        error = "--size wants WIDTHxHEIGHT in pixels (64 to 16384), not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (flag == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      o.dataDir = v;
+    } else if (flag == "--assets") {
+      if (!value(v)) return std::nullopt;
+      o.assets = v;
+    } else if (flag == "--seed") {
+      uint64_t seed = 0;
+      if (!value(v)) return std::nullopt;
+      if (!parseNumber(v, seed)) {
+        error = "--seed wants a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else if (flag == "--level") {
+      int level = 0;
+      if (!value(v)) return std::nullopt;
+      if (!parseNumber(v, level) || level < 1) {
+        error = "--level wants a level number from 1, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.level = level;
+    } else if (flag == "--verbose") {
+      o.verbose = true;
+    } else if (flag == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = v;
+    } else if (flag == "--after") {
+      if (!value(v)) return std::nullopt;
+      float seconds = 0;
+      if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0 || seconds > 3600) {
+        error = "--after wants seconds from 0 to 3600, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.after = seconds;
+    } else if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--script") {
+      if (!value(v)) return std::nullopt;
+      o.script = v;
+    } else if (flag == "--dump") {
+      o.dump = true;
+    } else if (flag == "--write-sounds") {
+      if (!value(v)) return std::nullopt;
+      o.writeSounds = v;
+    } else if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else {
+      error = "unknown flag \"" + flag + "\"";
+      return std::nullopt;
+    }
+  }
+  if (o.script && !o.headless) {
+    error = "--script runs only with --headless";
+    return std::nullopt;
+  }
+  if (o.dump && !o.headless) {
+    error = "--dump runs only with --headless";
+    return std::nullopt;
+  }
+  if (o.headless && o.screenshot) {
+    error = "--screenshot needs the renderer; it does not go with --headless";
+    return std::nullopt;
+  }
+  return o;
+}
+
+std::string launchUsage() {
+  return "usage: tarnvale [flags]\n"
+         "  --size WxH             window size in pixels (default 540x960)\n"
+         "  --data-dir DIR         where saves, settings and the log live (also TARNVALE_DATA_DIR)\n"
+         "  --assets DIR           the game's assets folder\n"
+         "  --seed N               seed of the random source\n"
+         "  --level N              start at level N\n"
+         "  --verbose              debug lines in the log\n"
+         "  --screenshot FILE      render one frame to a PNG and exit (works without a display)\n"
+         "  --after SECONDS        game time to run before the screenshot (default 0)\n"
+         "  --headless             no window, no sound\n"
+         "  --script FILE          with --headless: run a script of taps, waits and dumps\n"
+         "  --dump                 with --headless: print the scene tree as JSON at the end\n"
+         "  --write-sounds DIR     write every sound of the game as a WAV file and exit\n";
+}
+
+const LaunchOptions& launchOptions() { return current(); }
+void setLaunchOptions(LaunchOptions options) { current() = std::move(options); }
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// How the game was started: the command-line flags of the `tarnvale` binary, parsed into
+// one struct that the platform loop and the game read (the game, for instance, the level
+// to open with --level). No SDL here, so the parsing is tested like any engine code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace engine {
+
+struct LaunchOptions {
+  int width = 540;   ///< window size in pixels (--size WxH)
+  int height = 960;
+  std::optional<std::string> dataDir;  ///< --data-dir; else the data folder rules apply
+  std::string assets;                  ///< --assets; the caller's default when not given
+  std::optional<uint64_t> seed;        ///< --seed; else a fresh one each run
+  std::optional<int> level;            ///< --level: the level to start at
+  bool verbose = false;
+  std::optional<std::string> screenshot;  ///< --screenshot FILE
+  float after = 0;                        ///< --after SECONDS of game time before it
+  bool headless = false;
+  std::optional<std::string> script;  ///< --script FILE (headless)
+  bool dump = false;                  ///< --dump: the tree as JSON after the script
+  std::optional<std::string> writeSounds;  ///< --write-sounds DIR
+  bool help = false;
+};
+
+/// Parses the arguments after the program name. nullopt, with `error` saying which flag
+/// is wrong, for an unknown flag, a missing value or a value out of range.
+std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> args, const std::string& defaultAssets,
+                                                std::string& error);
+/// The flags, one per line, for --help and for errors.
+std::string launchUsage();
+
+/// The options of this run, as the platform set them at start-up (defaults before that).
+const LaunchOptions& launchOptions();
+void setLaunchOptions(LaunchOptions options);
+
+}  // namespace engine

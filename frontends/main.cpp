@@ -1,0 +1,119 @@
+// The `tarnvale` binary: parses the flags, picks the data folder, makes the sound device
+// (SDL2_mixer, or the silent headless one), synthesises the sounds, builds the first
+// scene and hands over to the SDL window, the one-frame screenshot or the headless script.
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/platform/HeadlessAudioDevice.h"
+#include "engine/platform/LaunchOptions.h"
+#include "frontends/DemoScene.h"
+#include "frontends/sdl/SdlApp.h"
+#include "frontends/sdl/SdlAudioDevice.h"
+#include "shell/SoundBank.h"
+
+#ifndef TARNVALE_DEFAULT_ASSETS
+#define TARNVALE_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+engine::EngineConfig engineConfig(const engine::LaunchOptions& o, const engine::DataFolder& data,
+                                  engine::AudioDevice* audio) {
+  engine::EngineConfig c;
+  c.assetsRoot = o.assets;
+  c.dataFolder = data.path();
+  c.seed = o.seed ? *o.seed : std::random_device{}();
+  c.screenWidth = o.width;
+  c.screenHeight = o.height;
+  c.audio = audio;
+  return c;
+}
+
+void loadSounds(engine::AudioDevice& device) {
+  const auto report = tarnvale::SoundBank::registerAll(device);
+  engine::logDebug("synthesised " + std::to_string(report.clips) + " sounds in " +
+                   std::to_string(static_cast<int>(report.milliseconds + 0.5)) + " ms");
+}
+
+// The first scene of the game. Until the game's scenes are wired in, the demo scene.
+void buildFirstScene(engine::Engine& engine) { frontend::buildDemoScene(engine); }
+
+int runHeadless(const engine::LaunchOptions& o, const engine::DataFolder& data) {
+  engine::HeadlessAudioDevice device;
+  engine::Engine engine(engineConfig(o, data, &device));
+  loadSounds(device);
+  buildFirstScene(engine);
+  engine::HeadlessDriver driver(engine);
+  int rc = 0;
+  if (o.script) {
+    std::ifstream script(*o.script);
+    if (!script) {
+      engine::logError("cannot open the script " + *o.script);
+      return 2;
+    }
+    rc = engine::runScript(driver, script, std::cout, *o.script);
+  }
+  if (o.dump) std::cout << driver.dumpTree().dump() << '\n';
+  return rc;
+}
+
+int runScreenshot(const engine::LaunchOptions& o, const engine::DataFolder& data) {
+  frontend::SdlVideo video(true);
+  if (!video.ok()) return 1;
+  engine::logDebug("screenshot through the \"" + video.driver() + "\" video driver");
+  engine::HeadlessAudioDevice device;
+  engine::Engine engine(engineConfig(o, data, &device));
+  loadSounds(device);
+  buildFirstScene(engine);
+  return frontend::runScreenshot(engine, o);
+}
+
+int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data) {
+  frontend::SdlVideo video(false);
+  if (!video.ok()) return 1;
+  std::string why;
+  std::unique_ptr<engine::AudioDevice> device = frontend::SdlAudioDevice::open(why);
+  if (!device) {
+    engine::logInfo("no sound device (" + why + "): the game runs silent");
+    device = std::make_unique<engine::HeadlessAudioDevice>();
+  }
+  engine::Engine engine(engineConfig(o, data, device.get()));
+  loadSounds(*device);
+  buildFirstScene(engine);
+  return frontend::runWindow(engine, o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const auto options = engine::parseLaunchOptions(args, TARNVALE_DEFAULT_ASSETS, error);
+  if (!options) {
+    std::cerr << "tarnvale: " << error << "\n" << engine::launchUsage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << engine::launchUsage();
+    return 0;
+  }
+  engine::Log::setMinLevel(options->verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
+  engine::setLaunchOptions(*options);
+
+  if (options->writeSounds) return tarnvale::SoundBank::writeAll(*options->writeSounds) ? 0 : 1;
+
+  const engine::DataFolder data = engine::DataFolder::resolve(options->dataDir);
+  if (data.ensureExists()) engine::Log::setFile(data.file("tarnvale.log"));
+
+  if (options->headless) return runHeadless(*options, data);
+  if (options->screenshot) return runScreenshot(*options, data);
+  return runWindow(*options, data);
+}

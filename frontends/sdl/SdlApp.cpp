@@ -1,0 +1,307 @@
+#include "frontends/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/LaunchOptions.h"
+#include "engine/tween/TweenManager.h"
+#include "frontends/sdl/SdlRenderer.h"
+
+namespace frontend {
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+// After a stall (a dragged window, a debugger) replay at most this much game time.
+constexpr double kMaxLag = 0.25;
+// How long an unchanging screen sleeps between looks at the clock; events wake it at once.
+constexpr int kIdleWaitMs = 100;
+
+bool haveDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo(bool offscreen) {
+  // Taps arrive as touch events on phones and as mouse events here; never both for one tap.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (offscreen && !(chosen && *chosen) && !haveDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!ok_ && offscreen) {
+    engine::logInfo(std::string("video driver unavailable (") + SDL_GetError() + "), trying \"dummy\"");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!ok_) {
+    engine::logError(std::string("cannot start SDL video: ") + SDL_GetError());
+    return;
+  }
+  driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+  IMG_Init(IMG_INIT_PNG);
+  if (TTF_Init() != 0) engine::logWarn(std::string("text is off: ") + TTF_GetError());
+}
+
+SdlVideo::~SdlVideo() {
+  if (!ok_) return;
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+namespace {
+
+// The window loop's state, kept together so that event handling reads plainly.
+class WindowLoop {
+ public:
+  WindowLoop(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
+      : engine_(engine), window_(window), sdl_(renderer), renderer_(renderer, engine.resources()) {
+    updateSize();
+  }
+
+  int run() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    double lag = 0;
+    bool wait = false;
+    int waitMs = 0;
+    while (running_) {
+      SDL_Event e;
+      if (wait && SDL_WaitEventTimeout(&e, waitMs)) handle(e);
+      while (SDL_PollEvent(&e)) handle(e);
+
+      const Uint64 now = SDL_GetPerformanceCounter();
+      lag += static_cast<double>(now - last) / frequency;
+      last = now;
+      if (lag > kMaxLag) lag = kMaxLag;
+      bool stepped = false;
+      while (lag >= kStep) {
+        engine_.step(static_cast<float>(kStep));
+        lag -= kStep;
+        stepped = true;
+      }
+
+      bool drew = false;
+      if (stepped || mustDraw_) {
+        const uint64_t hash = renderer_.prepare(engine_.world(), width_, height_);
+        if (hash != lastHash_ || mustDraw_) {
+          renderer_.draw();
+          SDL_RenderPresent(sdl_);  // paced by vsync where the display has it
+          lastHash_ = hash;
+          mustDraw_ = false;
+          drew = true;
+        }
+        // Nothing moved this frame and nothing is about to: sleep until an event or a while.
+        // Away from the game (time stands still) counts as nothing about to move.
+        idle_ = !drew && (!focused_ || (engine_.tweens().activeCount() == 0 && !engine_.input().pressed()));
+      }
+      wait = !drew;
+      waitMs = idle_ ? kIdleWaitMs : std::max(1, static_cast<int>(std::ceil((kStep - lag) * 1000.0)));
+    }
+    return 0;
+  }
+
+ private:
+  void updateSize() {
+    SDL_GetRendererOutputSize(sdl_, &width_, &height_);
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    engine_.setScreenSize(width_, height_);
+    mustDraw_ = true;
+  }
+
+  // Window coordinates (points) to canvas points through the renderer's real pixels.
+  engine::Vec2 fromWindow(float x, float y) const {
+    const float px = windowW_ > 0 ? x * static_cast<float>(width_) / static_cast<float>(windowW_) : x;
+    const float py = windowH_ > 0 ? y * static_cast<float>(height_) / static_cast<float>(windowH_) : y;
+    return engine::Input::screenToCanvas({px, py}, width_, height_);
+  }
+  engine::Vec2 fromTouch(float nx, float ny) const {
+    return engine::Input::screenToCanvas({nx * static_cast<float>(width_), ny * static_cast<float>(height_)}, width_,
+                                         height_);
+  }
+
+  void setFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!focused) {
+      // Away from the game: time stands still and so does the sound, until it comes back.
+      savedTimeScale_ = engine_.timeScale();
+      engine_.setTimeScale(0);
+      engine_.audio().setSuspended(true);
+      engine_.input().cancel();
+      engine::logDebug("focus lost: paused");
+    } else {
+      engine_.setTimeScale(savedTimeScale_);
+      engine_.audio().setSuspended(false);
+      engine::logDebug("focus back: running");
+    }
+    mustDraw_ = true;
+  }
+
+  void handle(const SDL_Event& e) {
+    engine::Input& input = engine_.input();
+    switch (e.type) {
+      case SDL_QUIT: running_ = false; break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
+          case SDL_WINDOWEVENT_EXPOSED: mustDraw_ = true; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: setFocused(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: setFocused(true); break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          input.pointerDown(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          mouseDown_ = true;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+          input.pointerMove(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          input.pointerUp(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          mouseDown_ = false;
+        }
+        break;
+      // One finger plays; a second one touching meanwhile is ignored.
+      case SDL_FINGERDOWN:
+        if (!fingerDown_) {
+          fingerDown_ = true;
+          finger_ = e.tfinger.fingerId;
+          input.pointerDown(fromTouch(e.tfinger.x, e.tfinger.y));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (fingerDown_ && e.tfinger.fingerId == finger_) input.pointerMove(fromTouch(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (fingerDown_ && e.tfinger.fingerId == finger_) {
+          fingerDown_ = false;
+          input.pointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
+        }
+        break;
+      default: break;
+    }
+    if (e.type != SDL_WINDOWEVENT) idle_ = false;  // input may start something: look again soon
+  }
+
+  engine::Engine& engine_;
+  SDL_Window* window_;
+  SDL_Renderer* sdl_;
+  SdlRenderer renderer_;
+  int width_ = 0, height_ = 0, windowW_ = 0, windowH_ = 0;
+  uint64_t lastHash_ = 0;
+  bool mustDraw_ = true;
+  bool idle_ = false;
+  bool running_ = true;
+  bool focused_ = true;
+  float savedTimeScale_ = 1;
+  bool mouseDown_ = false;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;
+};
+
+}  // namespace
+
+int runWindow(engine::Engine& engine, const engine::LaunchOptions& options) {
+  SDL_Window* window = SDL_CreateWindow("Tarnvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    engine::logError(std::string("cannot open the window: ") + SDL_GetError());
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, 180, 320);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) {
+    engine::logInfo(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    engine::logError(std::string("cannot draw into the window: ") + SDL_GetError());
+    SDL_DestroyWindow(window);
+    return 1;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) engine::logDebug(std::string("renderer: ") + info.name);
+  int rc = 0;
+  {
+    WindowLoop loop(engine, window, renderer);
+    rc = loop.run();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  return rc;
+}
+
+int runScreenshot(engine::Engine& engine, const engine::LaunchOptions& options) {
+  const int w = options.width, h = options.height;
+  engine.setScreenSize(w, h);
+  const int frames = static_cast<int>(std::lround(options.after / kStep));
+  for (int i = 0; i < frames; ++i) engine.step(static_cast<float>(kStep));
+
+  // A hidden window's renderer drawing into a texture; with no window at all, a software
+  // renderer drawing straight into a surface.
+  SDL_Window* window = SDL_CreateWindow("Tarnvale", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
+  SDL_Texture* target = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    engine::logError(std::string("no memory for the screenshot: ") + SDL_GetError());
+    return 1;
+  }
+  if (!target) {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    engine::logInfo("no render target; drawing the screenshot in software");
+    renderer = SDL_CreateSoftwareRenderer(surface);
+  } else {
+    SDL_SetRenderTarget(renderer, target);
+  }
+  int rc = 0;
+  if (!renderer) {
+    engine::logError(std::string("cannot draw the screenshot: ") + SDL_GetError());
+    rc = 1;
+  } else {
+    {
+      SdlRenderer drawer(renderer, engine.resources());
+      drawer.prepare(engine.world(), w, h);
+      drawer.draw();
+      if (target && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+        engine::logError(std::string("cannot read the frame back: ") + SDL_GetError());
+        rc = 1;
+      }
+      if (!target) SDL_RenderPresent(renderer);
+    }
+    if (rc == 0 && IMG_SavePNG(surface, options.screenshot->c_str()) != 0) {
+      engine::logError("cannot write " + *options.screenshot + ": " + IMG_GetError());
+      rc = 1;
+    }
+    if (rc == 0) engine::logInfo("screenshot " + *options.screenshot + " (" + std::to_string(w) + "x" + std::to_string(h) + ", after " + std::to_string(options.after) + " s)");
+  }
+  if (target) SDL_DestroyTexture(target);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  if (window) SDL_DestroyWindow(window);
+  return rc;
+}
+
+}  // namespace frontend

@@ -1,0 +1,39 @@
+// The SDL2 platform loop: a resizable portrait window with vsync, the wall clock turned
+// into fixed 1/60 s engine steps (at most 0.25 s replayed after a stall), mouse and touch
+// into engine::Input in canvas points, focus loss pausing time and sound, and frames drawn
+// only when they would look different. Also the one-frame screenshot that works without
+// a display (offscreen video driver, else a software renderer on a plain surface).
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+struct LaunchOptions;
+}  // namespace engine
+
+namespace frontend {
+
+/// SDL video and the image library, set up before the engine so that the sound device
+/// and the window can be made; shut down at the end of the process.
+class SdlVideo {
+ public:
+  /// `offscreen`: no display is needed (screenshots): without one, the offscreen driver is
+  /// used, else the dummy one. SDL_VIDEODRIVER, when set, is respected.
+  explicit SdlVideo(bool offscreen);
+  ~SdlVideo();
+  bool ok() const { return ok_; }
+  const std::string& driver() const { return driver_; }
+
+ private:
+  bool ok_ = false;
+  std::string driver_;
+};
+
+/// Runs the window until it is closed. Returns the process exit code.
+int runWindow(engine::Engine& engine, const engine::LaunchOptions& options);
+/// Advances the virtual clock by options.after seconds, renders one frame of
+/// options.width x options.height pixels and writes it to options.screenshot as a PNG.
+int runScreenshot(engine::Engine& engine, const engine::LaunchOptions& options);
+
+}  // namespace frontend

@@ -1,0 +1,329 @@
+#include "frontends/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+namespace frontend {
+namespace {
+
+constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kMaxTextureSide = 4096;
+// Text textures not drawn for this many frames are freed (a countdown makes a new one a second).
+constexpr uint64_t kTextKeepFrames = 120;
+const SDL_Color kBackground{18, 24, 38, 255};
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// FNV-1a over raw bytes.
+void mixHash(uint64_t& h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ULL;
+  }
+}
+
+bool clipsChildren(const engine::Node& node) {
+  for (const auto& c : node.components())
+    if (auto* view = dynamic_cast<const engine::ScrollView*>(c.get()); view && view->enabled() && view->clipping())
+      return true;
+  return false;
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&a, &b, &r)) r = {a.x, a.y, 0, 0};
+  return r;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, engine::Resources& resources)
+    : renderer_(renderer), resources_(resources) {
+  if (!TTF_WasInit() && TTF_Init() != 0) engine::logWarn(std::string("text is off: ") + TTF_GetError());
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [path, s] : sprites_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  if (softDot_) SDL_DestroyTexture(softDot_);
+}
+
+engine::Affine2D SdlRenderer::canvasToPixels() const {
+  // Canvas: origin at the centre, y up; pixels: origin top left, y down.
+  return {scale_, 0, 0, -scale_, static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f};
+}
+
+uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height) {
+  ++frame_;
+  if (width != width_ || height != height_) {
+    width_ = width;
+    height_ = height;
+    scale_ = static_cast<float>(height) / engine::kCanvasHeight;
+  }
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+  hash_ = 1469598103934665603ULL;
+  mixHash(hash_, &width_, sizeof width_);
+  mixHash(hash_, &height_, sizeof height_);
+
+  const engine::Affine2D toPixels = canvasToPixels();
+  const SDL_Rect full{0, 0, width_, height_};
+  for (const engine::Node* root : world.roots()) visit(*root, toPixels, false, full);
+
+  for (const Batch& b : batches_) {
+    mixHash(hash_, &b.texture, sizeof b.texture);
+    mixHash(hash_, &b.clip, sizeof b.clip);
+  }
+  mixHash(hash_, vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
+
+  std::erase_if(texts_, [this](auto& entry) {
+    if (frame_ - entry.second.lastUsed <= kTextKeepFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  return hash_;
+}
+
+void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped, SDL_Rect clip) {
+  if (!node.activeSelf() || node.destroyPending()) return;
+  const engine::Affine2D world = parentWorld * node.localMatrix();
+  float l, b, r, t;
+  node.localRect(l, b, r, t);
+
+  if (clipsChildren(node)) {
+    // Scroll views are upright; clip to the pixel bounds of their rect.
+    const engine::Vec2 corners[] = {world.apply({l, b}), world.apply({r, b}), world.apply({l, t}), world.apply({r, t})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const auto& c : corners) {
+      x0 = std::min(x0, c.x);
+      x1 = std::max(x1, c.x);
+      y0 = std::min(y0, c.y);
+      y1 = std::max(y1, c.y);
+    }
+    const SDL_Rect own{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                       static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
+    clip = clipped ? intersect(clip, own) : own;
+    clipped = true;
+  }
+
+  engine::Color color = node.color();
+  if (const auto* button = node.getComponent<engine::Button>(); button && button->pressed() && button->interactable()) {
+    // A held button darkens a little, so a tap is felt before it is released.
+    color.r *= 0.82f;
+    color.g *= 0.82f;
+    color.b *= 0.82f;
+  }
+  if (const auto* image = node.getComponent<engine::Image>(); image && image->enabled() && color.a > 0) {
+    SDL_Texture* tex = nullptr;
+    bool drawable = true;
+    if (!image->sprite().empty()) {
+      tex = sprite(image->sprite());
+      drawable = tex != nullptr;  // a missing sprite draws nothing (logged once by the resources)
+    }
+    const float fill = image->fillAmount();
+    if (drawable && fill > 0) {
+      const float right = l + (r - l) * fill;
+      addQuad(tex, world, {l, t}, {right, b}, {0, 0}, {fill, 1}, color, clipped, clip);
+    }
+  }
+
+  if (const auto* text = node.getComponent<engine::Text>();
+      text && text->enabled() && color.a > 0 && !text->text().empty()) {
+    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize()) * scale_)));
+    const int wrap = r - l > 1 ? static_cast<int>(std::lround((r - l) * scale_)) : 0;
+    const int align = static_cast<int>(text->alignment());
+    if (const TextTexture* tt = this->text(text->text(), px, text->bold(), wrap, align)) {
+      const float w = static_cast<float>(tt->width) / scale_;
+      const float h = static_cast<float>(tt->height) / scale_;
+      float x0 = (l + r) * 0.5f - w * 0.5f;
+      if (text->alignment() == engine::TextAlign::Left) x0 = l;
+      if (text->alignment() == engine::TextAlign::Right) x0 = r - w;
+      const float y0 = (b + t) * 0.5f - h * 0.5f;
+      addQuad(tt->texture, world, {x0, y0 + h}, {x0 + w, y0}, {0, 0}, {1, 1}, color, clipped, clip);
+    }
+  }
+
+  if (const auto* emitter = node.getComponent<engine::ParticleEmitter>(); emitter && emitter->enabled()) {
+    const std::string& spritePath = emitter->settings().sprite;
+    SDL_Texture* tex = spritePath.empty() ? softDot() : sprite(spritePath);
+    if (tex) {
+      for (const engine::Particle& p : emitter->particles()) {
+        if (p.size <= 0 || p.color.a <= 0) continue;
+        const float rad = p.rotation * engine::kDegToRad;
+        const float c = std::cos(rad), s = std::sin(rad);
+        const engine::Affine2D local{c, s, -s, c, p.position.x, p.position.y};
+        const float half = p.size * 0.5f;
+        addQuad(tex, world * local, {-half, half}, {half, -half}, {0, 0}, {1, 1}, p.color, clipped, clip);
+      }
+    }
+  }
+
+  for (const engine::Node* child : node.children()) visit(*child, world, clipped, clip);
+}
+
+void SdlRenderer::addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1,
+                          engine::Vec2 uv0, engine::Vec2 uv1, engine::Color color, bool clipped,
+                          const SDL_Rect& clip) {
+  // p0 is the top-left corner in the node's space (y up), p1 the bottom-right one.
+  const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+  const engine::Vec2 pts[4] = {m.apply({p0.x, p0.y}), m.apply({p1.x, p0.y}), m.apply({p1.x, p1.y}),
+                               m.apply({p0.x, p1.y})};
+  const engine::Vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < 4; ++i) vertices_.push_back({{pts[i].x, pts[i].y}, c, {uvs[i].x, uvs[i].y}});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+
+  const bool sameBatch = !batches_.empty() && batches_.back().texture == texture &&
+                         batches_.back().clipped == clipped &&
+                         (!clipped || std::memcmp(&batches_.back().clip, &clip, sizeof clip) == 0);
+  if (sameBatch) {
+    batches_.back().indexCount += 6;
+  } else {
+    batches_.push_back({texture, clipped, clip, static_cast<int>(indices_.size()) - 6, 6});
+  }
+}
+
+void SdlRenderer::draw() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+  SDL_RenderClear(renderer_);
+  for (const Batch& b : batches_) {
+    SDL_RenderSetClipRect(renderer_, b.clipped ? &b.clip : nullptr);
+    SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data() + b.firstIndex, b.indexCount);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+SDL_Texture* SdlRenderer::sprite(const std::string& path) {
+  SpriteTexture& entry = sprites_[path];
+  const engine::SpriteInfo* info = nullptr;
+  if (entry.failed) return nullptr;
+  if (entry.texture) {
+    if (entry.scale == scale_) return entry.texture;
+    info = resources_.sprite(path);
+    if (info && info->format == engine::SpriteInfo::Format::Png) {  // pixels do not rescale
+      entry.scale = scale_;
+      return entry.texture;
+    }
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  if (!info) info = resources_.sprite(path);
+  if (!info) {
+    entry.failed = true;
+    return nullptr;
+  }
+  SDL_Surface* surface = nullptr;
+  if (info->format == engine::SpriteInfo::Format::Svg) {
+    // Rasterised for this pixel scale, so the vector art stays sharp on any window.
+    const int w = std::clamp(static_cast<int>(std::lround(info->size.x * scale_)), 1, kMaxTextureSide);
+    const int h = std::clamp(static_cast<int>(std::lround(info->size.y * scale_)), 1, kMaxTextureSide);
+    if (SDL_RWops* rw = SDL_RWFromFile(info->file.string().c_str(), "rb")) {
+      surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+    }
+  } else {
+    surface = IMG_Load(info->file.string().c_str());
+  }
+  if (!surface) {
+    engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
+    entry.failed = true;
+    return nullptr;
+  }
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!entry.texture) {
+    engine::logWarn("sprite \"" + path + "\": no texture (" + SDL_GetError() + ")");
+    entry.failed = true;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  entry.scale = scale_;
+  return entry.texture;
+}
+
+SDL_Texture* SdlRenderer::softDot() {
+  if (softDot_) return softDot_;
+  constexpr int kSize = 64;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint8*>(s->pixels);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp(1 - d, 0.0f, 1.0f);
+      Uint8* p = px + y * s->pitch + x * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = channel(a * a);
+    }
+  softDot_ = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (softDot_) SDL_SetTextureBlendMode(softDot_, SDL_BLENDMODE_BLEND);
+  return softDot_;
+}
+
+_TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
+  const auto key = std::make_pair(pixelSize, bold);
+  if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixelSize);
+  // Light hinting keeps small bold labels from looking pinched.
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  if (!f && !fontMissingLogged_) {
+    engine::logWarn(std::string("cannot open the DejaVu font (package fonts-dejavu-core): ") + TTF_GetError());
+    fontMissingLogged_ = true;
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapPixels,
+                                                  int align) {
+  std::string key = s;
+  key += '\x1f';
+  key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapPixels) + ":" + std::to_string(align);
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* f = font(pixelSize, bold);
+  if (!f) return nullptr;
+  static constexpr int kAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+  TTF_SetFontWrappedAlign(f, kAlign[std::clamp(align, 0, 2)]);
+  const SDL_Color white{255, 255, 255, 255};
+  // White glyphs: the node colour tints them through the vertex colours.
+  SDL_Surface* surface = wrapPixels > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, static_cast<Uint32>(wrapPixels))
+                                        : TTF_RenderUTF8_Blended(f, s.c_str(), white);
+  if (!surface) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return &(texts_[key] = TextTexture{tex, w, h, frame_});
+}
+
+}  // namespace frontend

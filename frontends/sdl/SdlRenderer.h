@@ -1,0 +1,95 @@
+// Draws the scene graph with SDL2: tree order (later siblings in front), each node's world
+// matrix, Image sprites tinted by the node colour with their horizontal fill, Text through
+// SDL2_ttf, particles of emitters, and the clipping of scroll views. The 720 x 1280 canvas
+// keeps its height fitted to the window; the visible width follows the window's shape.
+//
+// A frame is prepare() (build the vertex lists, make missing textures, hash what would be
+// drawn) then draw(). The hash lets the loop skip frames that would look the same.
+// Textures: SVG sprites are rasterised at the window's pixel scale and kept per scale;
+// text is rendered again only when its string, size, weight or wrap width changes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/Math.h"
+
+struct _TTF_Font;
+
+namespace engine {
+class Node;
+class Resources;
+class World;
+}  // namespace engine
+
+namespace frontend {
+
+class SdlRenderer {
+ public:
+  SdlRenderer(SDL_Renderer* renderer, engine::Resources& resources);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  /// Builds the frame for an output of `width` x `height` pixels; returns its hash.
+  uint64_t prepare(const engine::World& world, int width, int height);
+  /// Clears and draws the prepared frame onto the current render target.
+  void draw();
+
+  /// Pixels per canvas point of the last prepared frame.
+  float pixelScale() const { return scale_; }
+  /// Textures alive now (for the log and tests of caching).
+  size_t spriteTextureCount() const { return sprites_.size(); }
+  size_t textTextureCount() const { return texts_.size(); }
+
+ private:
+  struct Batch {
+    SDL_Texture* texture = nullptr;
+    bool clipped = false;
+    SDL_Rect clip{};
+    int firstIndex = 0;
+    int indexCount = 0;
+  };
+  struct SpriteTexture {
+    SDL_Texture* texture = nullptr;
+    float scale = 0;  ///< pixel scale it was rasterised for (PNGs: any)
+    bool failed = false;
+  };
+  struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  void visit(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped, SDL_Rect clip);
+  void addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, engine::Vec2 uv0,
+               engine::Vec2 uv1, engine::Color color, bool clipped, const SDL_Rect& clip);
+  SDL_Texture* sprite(const std::string& path);
+  SDL_Texture* softDot();
+  const TextTexture* text(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
+  _TTF_Font* font(int pixelSize, bool bold);
+  engine::Affine2D canvasToPixels() const;
+
+  SDL_Renderer* renderer_;
+  engine::Resources& resources_;
+  int width_ = 0, height_ = 0;
+  float scale_ = 1;
+  uint64_t frame_ = 0;
+  uint64_t hash_ = 0;
+
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Batch> batches_;
+
+  std::map<std::string, SpriteTexture> sprites_;
+  std::map<std::string, TextTexture> texts_;
+  std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+  SDL_Texture* softDot_ = nullptr;
+  bool fontMissingLogged_ = false;
+};
+
+}  // namespace frontend

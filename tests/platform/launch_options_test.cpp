@@ -1,0 +1,91 @@
+// The game binary's flags: values, defaults, and the mistakes that must be refused
+// rather than guessed at.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/LaunchOptions.h"
+
+using engine::LaunchOptions;
+using engine::parseLaunchOptions;
+
+namespace {
+
+std::optional<LaunchOptions> parse(std::vector<std::string> args, std::string* errorOut = nullptr) {
+  std::string error;
+  auto o = parseLaunchOptions(args, "/src/assets", error);
+  if (errorOut) *errorOut = error;
+  return o;
+}
+
+TEST(LaunchOptions, DefaultsAndEveryFlag) {
+  const auto d = parse({});
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->width, 540);
+  EXPECT_EQ(d->height, 960);
+  EXPECT_EQ(d->assets, "/src/assets");
+  EXPECT_FALSE(d->seed);
+  EXPECT_FALSE(d->level);
+  EXPECT_FALSE(d->headless);
+
+  const auto o = parse({"--size", "720x1280", "--data-dir", "/tmp/d", "--assets", "/a", "--seed", "18446744073709551615",
+                        "--level", "37", "--verbose", "--screenshot", "out.png", "--after", "1.5", "--write-sounds", "snd"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->width, 720);
+  EXPECT_EQ(o->height, 1280);
+  EXPECT_EQ(o->dataDir.value(), "/tmp/d");
+  EXPECT_EQ(o->assets, "/a");
+  EXPECT_EQ(o->seed.value(), 18446744073709551615ULL);
+  EXPECT_EQ(o->level.value(), 37);
+  EXPECT_TRUE(o->verbose);
+  EXPECT_EQ(o->screenshot.value(), "out.png");
+  EXPECT_FLOAT_EQ(o->after, 1.5f);
+  EXPECT_EQ(o->writeSounds.value(), "snd");
+
+  const auto h = parse({"--headless", "--script", "s.txt", "--dump"});
+  ASSERT_TRUE(h);
+  EXPECT_TRUE(h->headless);
+  EXPECT_EQ(h->script.value(), "s.txt");
+  EXPECT_TRUE(h->dump);
+}
+
+TEST(LaunchOptions, RefusesWhatItCannotUse) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--size", "540"}, "--size"},
+      {{"--size", "0x960"}, "--size"},
+      {{"--size", "540x960x3"}, "--size"},
+      {{"--size"}, "needs a value"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--seed", "12abc"}, "--seed"},
+      {{"--level", "0"}, "--level"},
+      {{"--level", "99999999999"}, "--level"},
+      {{"--after", "-1"}, "--after"},
+      {{"--after", "nan"}, "--after"},
+      {{"--screenshot"}, "needs a value"},
+      {{"--script", "s.txt"}, "--headless"},
+      {{"--dump"}, "--headless"},
+      {{"--headless", "--screenshot", "x.png"}, "--screenshot"},
+      {{"--fullscreen"}, "unknown flag"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parse(c.args, &error)) << c.args.front();
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << c.args.front() << ": " << error;
+  }
+}
+
+TEST(LaunchOptions, TheRunsOptionsAreReadableByTheGame) {
+  auto o = parse({"--level", "12"});
+  ASSERT_TRUE(o);
+  engine::setLaunchOptions(*o);
+  EXPECT_EQ(engine::launchOptions().level.value(), 12);
+  engine::setLaunchOptions({});
+  EXPECT_FALSE(engine::launchOptions().level);
+}
+
+}  // namespace
