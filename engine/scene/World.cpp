@@ -129,12 +129,11 @@ void collect(Node* node, std::vector<Component*>& out) {
 }  // namespace
 
 void World::updateComponents(float dt) {
-  static thread_local std::vector<Component*> list;
-  list.clear();
-  for (Node* root : roots_) collect(root, list);
-  // Work on a snapshot: components added now update from the next frame.
-  const std::vector<Component*> snapshot = list;
-  for (Component* c : snapshot) {
+  // The list is a snapshot taken before any update runs: components added now update
+  // from the next frame. Nodes destroyed meanwhile stay allocated until the sweep.
+  updateList_.clear();
+  for (Node* root : roots_) collect(root, updateList_);
+  for (Component* c : updateList_) {
     if (c->node_->destroyPending_ || !c->started_) continue;
     c->update(dt);
   }
