@@ -1,0 +1,25 @@
+// The game's wiring into an engine: the three scenes ("StartScene", "MainScene",
+// "GameScene"), the game's template component types, and the start screen as the first
+// scene. The front end calls bootGame once, after the sounds are registered.
+#pragma once
+
+namespace engine {
+class Engine;
+class Node;
+}  // namespace engine
+
+namespace tarnvale {
+
+/// Registers the game's component types and scenes with `engine` and loads "StartScene"
+/// (built at the end of the next frame).
+void bootGame(engine::Engine& engine);
+
+/// Registers the game's template component types (once per process is enough; repeating
+/// it is harmless).
+void registerGameComponents();
+
+/// Gives the scene's music object "Audio" (a direct child of `sceneRoot`) the music player
+/// when its layout did not; nothing when there is no such object or it has one.
+void ensureSceneMusic(engine::Node* sceneRoot);
+
+}  // namespace tarnvale

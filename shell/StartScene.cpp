@@ -1,0 +1,105 @@
+#include "shell/StartScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Templates.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/records/DataManager.h"
+#include "game/table/ConstValue.h"
+#include "services/SDKApiToolClass.h"
+#include "shell/AudioManger.h"
+#include "shell/ScreenFit.h"
+
+namespace tarnvale {
+namespace {
+
+// The load reports 0.9 once the scene is ready and only waits for activation.
+constexpr float kLoadedProgress = 0.9f;
+
+engine::Node* part(engine::Node& root, const char* path) {
+  engine::Node* n = root.find(path);
+  if (!n) engine::logWarn(std::string("StartScene: the layout has no \"") + path + "\"");
+  return n;
+}
+
+}  // namespace
+
+void StartScene::awake() {
+  bg_ = part(node(), "bg");
+  if (engine::Node* bar = part(node(), "loadFrame/LoadBar")) {
+    LoadBar = bar->getComponent<engine::Image>();
+    if (!LoadBar) engine::logWarn("StartScene: \"loadFrame/LoadBar\" has no image");
+  }
+  playBtn = part(node(), "playBtn");
+  loginBtn = part(node(), "loginBtn");
+  if (playBtn) {
+    auto* button = playBtn->getComponent<engine::Button>();
+    if (!button) button = playBtn->addComponent<engine::Button>();
+    button->addClick([this] { OnPlayClick(); });
+  }
+}
+
+void StartScene::start() {
+  ScreenFit::applyWide(bg_);
+  if (playBtn) playBtn->setActive(false);
+  if (loginBtn) loginBtn->setActive(false);
+
+  if (!ConstValue::hasInitSdk) {
+    ConstValue::hasInitSdk = true;
+    SDKApiToolClass::getInstance().initAdSDK();
+  }
+
+  // The very first round opens straight from here; later the home screen comes first.
+  nextScene_ = DataManager::GetGameData().curlevel == 1 ? "GameScene" : "MainScene";
+  async = &engine().scenes().loadAsync(nextScene_);
+  percent_ = 0;
+  if (LoadBar) LoadBar->setFillAmount(0);
+}
+
+void StartScene::update(float) {
+  if (loaded_ || !async) return;
+  if (async->cancelled()) {
+    if (!warnedCancelled_) engine::logWarn("StartScene: the load of \"" + nextScene_ + "\" was given up");
+    warnedCancelled_ = true;
+    return;
+  }
+  // The bar never jumps: one percent a frame toward what the load has reached.
+  const float progress = async->progress();
+  const int target = progress < kLoadedProgress ? static_cast<int>(progress * 100) : 100;
+  if (percent_ < target) ++percent_;
+  if (LoadBar) LoadBar->setFillAmount(static_cast<float>(percent_) / 100);
+  if (percent_ >= 100) onLoaded();
+}
+
+void StartScene::onLoaded() {
+  loaded_ = true;
+  if (nextScene_ == "GameScene") {
+    async->setAllowSceneActivation(true);
+    return;
+  }
+  if (!playBtn) {
+    // Without a play button nobody could go on: enter the home screen as the first round does.
+    async->setAllowSceneActivation(true);
+    return;
+  }
+  if (LoadBar && LoadBar->node().parent() && LoadBar->node().parent() != &node()) LoadBar->node().parent()->setActive(false);
+  playBtn->setActive(true);
+  if (loginBtn) loginBtn->setActive(true);
+}
+
+void StartScene::OnPlayClick() {
+  AudioManger::getInstance().PlaySound("button", 0);
+  if (async && !async->cancelled()) async->setAllowSceneActivation(true);
+}
+
+void StartScene::registerTemplateType() {
+  engine::Templates::registerComponent("StartScene", [](engine::Node& node, const nlohmann::json&, std::string&) {
+    return node.addComponent<StartScene>();
+  });
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,125 @@
+// The game booted on a headless engine with the shipped assets: records in memory, a
+// silent sound device with a short music clip, and the process-wide flags reset, so each
+// test starts as a fresh launch.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/platform/HeadlessAudioDevice.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "game/records/DataManager.h"
+#include "game/records/RecordsContext.h"
+#include "game/records/TimeManger.h"
+#include "game/table/ConstValue.h"
+#include "shell/AudioManger.h"
+#include "shell/GameBoot.h"
+#include "shell/StartScene.h"
+#include "shell/Utils.h"
+
+namespace startuptest {
+
+/// A two-card level the round can deal, for whichever level is being opened.
+inline const char* kLevel = R"({"drawCardSize": 6, "drawCardList": [], "gameCardList": [
+  {"key": 0, "point": 5, "color": 1, "position": {"x": -80, "y": 0}, "preCardList": []},
+  {"key": 1, "point": 9, "color": 2, "position": {"x": 80, "y": 0}, "preCardList": []}]})";
+
+/// Log lines, debug ones included, kept off stderr.
+struct LogLines {
+  std::vector<std::string> lines;
+  LogLines() {
+    engine::Log::setMinLevel(engine::LogLevel::Debug);
+    engine::Log::setQuiet(true);
+    engine::Log::setSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  }
+  ~LogLines() {
+    engine::Log::setSink({});
+    engine::Log::setMinLevel(engine::LogLevel::Info);
+    engine::Log::setQuiet(false);
+  }
+  LogLines(const LogLines&) = delete;
+  LogLines& operator=(const LogLines&) = delete;
+  int count(const std::string& exact) const {
+    int n = 0;
+    for (const auto& l : lines) n += l == exact;
+    return n;
+  }
+};
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarnvale::RecordsContext::reset();
+    tarnvale::RecordsContext::setDataFolder({});
+    tarnvale::DataManager::resetForTests();
+    tarnvale::TimeManger::resetForTests();
+    tarnvale::AudioManger::resetInstance();
+    tarnvale::ConstValue::hasInitSdk = false;
+    tarnvale::ConstValue::startSpentLife = 0;
+    tarnvale::ConstValue::startSpentCoin = 0;
+    tarnvale::Utils::isLaoding = false;
+    std::vector<int16_t> music(8000, 1000);
+    device.addClip("Audios/music", music, 8000);
+  }
+  void TearDown() override {
+    driver.reset();
+    eng.reset();
+    tarnvale::AudioManger::resetInstance();
+    tarnvale::DataManager::resetForTests();
+    tarnvale::TimeManger::resetForTests();
+    tarnvale::RecordsContext::reset();
+    tarnvale::Utils::isLaoding = false;
+  }
+
+  tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
+
+  /// A launch on `level` with a screen of w x h; runs the frame that builds the start screen.
+  void launch(int level, int w = 720, int h = 1280) {
+    data().curlevel = level;
+    engine::EngineConfig cfg;
+    cfg.assetsRoot = std::string(TARNVALE_SOURCE_DIR) + "/assets";
+    cfg.screenWidth = w;
+    cfg.screenHeight = h;
+    cfg.audio = &device;
+    eng = std::make_unique<engine::Engine>(cfg);
+    eng->resources().putText("Maps/map" + std::to_string(level), kLevel);
+    if (musicSwitch >= 0) eng->settings().setInt("is_music", musicSwitch);
+    driver = std::make_unique<engine::HeadlessDriver>(*eng);
+    tarnvale::bootGame(*eng);
+    driver->frame();
+  }
+
+  /// The start screen's controller, or null when another scene is up.
+  tarnvale::StartScene* start() const {
+    engine::Node* n = driver->find("Canvas/StartScene");
+    return n ? n->getComponent<tarnvale::StartScene>() : nullptr;
+  }
+  std::string scene() const { return eng->scenes().current(); }
+
+  /// Runs frames until the bar shows 100 (at most `maxFrames`); returns the frames run.
+  int runBarToFull(int maxFrames = 400) {
+    for (int i = 1; i <= maxFrames; ++i) {
+      driver->frame();
+      if (!start() || start()->percent() >= 100) return i;
+    }
+    ADD_FAILURE() << "the loading bar never filled";
+    return maxFrames;
+  }
+
+  /// Stored "is_music" for the next launch; -1 leaves it unset.
+  int musicSwitch = -1;
+  engine::HeadlessAudioDevice device;  // outlives the engine, as the platform's does
+  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<engine::HeadlessDriver> driver;
+};
+
+}  // namespace startuptest
