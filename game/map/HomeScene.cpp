@@ -1,0 +1,32 @@
+#include "game/map/HomeScene.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "game/map/LevelScroll.h"
+#include "game/map/MainScene.h"
+#include "game/map/PageView.h"
+#include "shell/GameBoot.h"
+
+namespace tarnvale {
+
+void registerHomeComponents() {
+  MainScene::registerTemplateType();
+  PageView::registerTemplateTypes();
+  LevelScroll::registerTemplateType();
+}
+
+engine::Node* buildMainScene(engine::Engine& engine) {
+  registerHomeComponents();
+  engine::Node* canvas = engine::Canvas::findOrCreate(engine.world());
+  engine::Node* root = engine.templates().instantiate("Scenes/HomeScene", canvas);
+  if (!root) {
+    engine::logError("home screen: its layout \"Scenes/HomeScene\" is missing or broken; the screen stays empty");
+    return nullptr;
+  }
+  ensureSceneMusic(root);
+  return root;
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,137 @@
+// The home screen opened on a headless engine with the shipped layout and art, records in
+// memory (or in a temporary folder), a fixed local clock and map pages written by the
+// test, so each test starts as a fresh visit to the home screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/LogCapture.h"
+#include "engine/core/LocalClock.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/map/HomeScene.h"
+#include "game/map/LevelScroll.h"
+#include "game/map/MainScene.h"
+#include "game/map/PageView.h"
+#include "game/missions/TaskManager.h"
+#include "game/records/DataManager.h"
+#include "game/records/RecordsContext.h"
+#include "game/records/TimeManger.h"
+#include "game/table/ConstValue.h"
+#include "game/table/GameScene.h"
+#include "shell/AudioManger.h"
+#include "shell/GameBoot.h"
+#include "shell/Utils.h"
+
+namespace hometest {
+
+/// A two-card level the round can deal.
+inline const char* kLevel = R"({"drawCardSize": 6, "drawCardList": [], "gameCardList": [
+  {"key": 0, "point": 5, "color": 1, "position": {"x": -80, "y": 0}, "preCardList": []},
+  {"key": 1, "point": 9, "color": 2, "position": {"x": 80, "y": 0}, "preCardList": []}]})";
+
+/// A page file of `count` records; `rewards` maps item index to reward kind, `hard` lists
+/// the hard items.
+inline std::string pageJson(int count, const std::map<int, int>& rewards = {}, const std::set<int>& hard = {}) {
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i < count; ++i) {
+    const auto it = rewards.find(i);
+    list.push_back({{"lv", i + 1}, {"difficulty", hard.count(i) ? 1 : 0}, {"rewardType", it == rewards.end() ? 0 : it->second}, {"num", 0}});
+  }
+  return nlohmann::json{{"list", list}}.dump();
+}
+
+inline std::string textOf(engine::Node* n) {
+  auto* t = n ? n->getComponent<engine::Text>() : nullptr;
+  return t ? t->text() : "<no text>";
+}
+
+inline std::string spriteOf(engine::Node* n) {
+  auto* i = n ? n->getComponent<engine::Image>() : nullptr;
+  return i ? i->sprite() : "<no image>";
+}
+
+class Home : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarnvale::RecordsContext::reset();
+    tarnvale::RecordsContext::setDataFolder({});
+    tarnvale::DataManager::resetForTests();
+    tarnvale::TimeManger::resetForTests();
+    tarnvale::TaskManager::resetForTests();
+    tarnvale::AudioManger::resetInstance();
+    tarnvale::ConstValue::playNext = false;
+    tarnvale::ConstValue::starNum = 3;
+    tarnvale::ConstValue::isChamption = false;
+    tarnvale::ConstValue::startSpentLife = 0;
+    tarnvale::ConstValue::startSpentCoin = 0;
+    tarnvale::Utils::isLaoding = false;
+  }
+  void TearDown() override {
+    driver.reset();
+    eng.reset();
+    tarnvale::AudioManger::resetInstance();
+    tarnvale::DataManager::resetForTests();
+    tarnvale::TimeManger::resetForTests();
+    tarnvale::TaskManager::resetForTests();
+    tarnvale::RecordsContext::reset();
+    tarnvale::ConstValue::playNext = false;
+    tarnvale::ConstValue::isChamption = false;
+  }
+
+  tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
+  tarnvale::TimeInfo& info() { return tarnvale::TimeManger::GetTimeInfo(); }
+
+  /// Builds the home screen and runs the frame in which its components start.
+  void openHome() {
+    engine::EngineConfig cfg;
+    cfg.assetsRoot = std::string(TARNVALE_SOURCE_DIR) + "/assets";
+    cfg.localClock = &clock;
+    eng = std::make_unique<engine::Engine>(cfg);
+    driver = std::make_unique<engine::HeadlessDriver>(*eng);
+    for (const auto& [path, text] : texts) eng->resources().putText(path, text);
+    tarnvale::registerGameComponents();
+    tarnvale::registerHomeComponents();
+    tarnvale::registerGameScene(*eng);
+    eng->scenes().registerScene("MainScene", [](engine::Engine& e) { tarnvale::buildMainScene(e); });
+    eng->scenes().load("MainScene");
+    driver->frame();  // builds the scene
+    driver->frame();  // its components start
+    ASSERT_NE(home(), nullptr);
+    ASSERT_NE(map(), nullptr);
+  }
+
+  tarnvale::MainScene* home() const { return tarnvale::ConstValue::main.get(); }
+  tarnvale::LevelScroll* map() const {
+    engine::Node* n = driver->find("MainScene/PageView/content/page1/mainUi/levelScroll");
+    return n ? n->getComponent<tarnvale::LevelScroll>() : nullptr;
+  }
+  tarnvale::PageView* pages() const { return tarnvale::ConstValue::pageView.get(); }
+  /// The level button the marker stands on (-1: none).
+  int markerIndex() const {
+    engine::Node* tip = map()->lvTip.get();
+    for (int i = 0; tip && i < static_cast<int>(map()->btnLists.size()); ++i)
+      if (tip->parent() == map()->button(i)) return i;
+    return -1;
+  }
+
+  engine::ManualLocalClock clock{{2026, 3, 3, 12, 0, 0, 0}};  // a Tuesday
+  /// Text assets put in memory before the scene opens ("data/lv_da_1_20", "Maps/map5").
+  std::map<std::string, std::string> texts;
+  test::LogCapture log;
+  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<engine::HeadlessDriver> driver;
+};
+
+}  // namespace hometest

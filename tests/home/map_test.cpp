@@ -1,0 +1,71 @@
+// The level map on its own: which page shows a level, and the strip coming back to the
+// current level after the player has dragged it away.
+#include "home/HomeFixture.h"
+
+#include "engine/ui/ScrollView.h"
+#include "game/map/LevelPages.h"
+
+namespace hometest {
+namespace {
+
+TEST(LevelPages, ALevelShowsOnTheFirstOpenPageThatReachesPastIt) {
+  struct Case {
+    int curLevel, mapIndex, page;
+  };
+  const Case cases[] = {
+      {0, 0, 0},     // level 1
+      {19, 0, 0},    // level 20 ends page 0 while its chest is closed
+      {19, 1, 1},    // and starts page 1 once it is open
+      {20, 0, 1},    // level 21 is only on page 1
+      {999, 14, 14}, // level 1000 on the last page
+      {1000, 14, -1} // past the last page with its chest still closed: none
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tarnvale::pageForLevel(c.curLevel, c.mapIndex), c.page) << "level index " << c.curLevel << ", page " << c.mapIndex;
+  int items = 0;
+  for (const auto& p : tarnvale::kMapPages) items += p.levelCount() - 1;
+  EXPECT_EQ(items + 1, 1000);  // every level once, the shared ends counted once
+}
+
+TEST_F(Home, DraggedStripGlidesBackAfterFiveIdleSeconds) {
+  data().curlevel = 5;
+  texts["data/lv_da_1_20"] = pageJson(20, {}, {4});
+  openHome();
+  tarnvale::LevelScroll* strip = map();
+  const float home = strip->targethorizontal;
+  EXPECT_NEAR(home, 4 / (20 - 5.8f) - 0.02f, 1e-5);
+  EXPECT_NEAR(strip->scroll->normalizedPosition(), home, 1e-4);
+  EXPECT_EQ(spriteOf(this->home()->startBtn), "map/start_hard");  // level 5 is a hard one
+
+  driver->advance(1.5f);  // the first glide has settled
+  driver->drag({150, -130}, {-150, -130}, 0.2f);
+  driver->advance(3.0f);
+  const float away = strip->scroll->normalizedPosition();
+  EXPECT_GT(away, home + 0.1f);
+  EXPECT_TRUE(strip->isAudo);
+  driver->advance(1.5f);
+  EXPECT_NEAR(strip->scroll->normalizedPosition(), away, 0.01f);  // still idling
+  driver->advance(2.5f);
+  EXPECT_NEAR(strip->scroll->normalizedPosition(), home, 0.01f);
+  EXPECT_FALSE(strip->isAudo);
+}
+
+// Regression: every visit in the champion mode runs the after-win step, and a visit without
+// a win used to leave the input-blocking panel up for good.
+TEST_F(Home, ChampionVisitWithoutAWinLeavesTheScreenUsable) {
+  info().mapIndex = 15;
+  data().championLevel = 7;
+  data().life = 1;
+  openHome();
+  EXPECT_TRUE(tarnvale::ConstValue::isChamption);
+  EXPECT_EQ(textOf(home()->lvText), "7");
+  EXPECT_EQ(spriteOf(home()->startBtn), "map/start_champ");
+  driver->advance(1.0f);
+  EXPECT_FALSE(home()->panel->activeSelf());
+  EXPECT_EQ(textOf(home()->lvText), "7");
+  EXPECT_TRUE(driver->tap("MainScene/PageView/content/page1/mainUi/startBtn"));
+  EXPECT_EQ(data().life, 0);
+}
+
+}  // namespace
+}  // namespace hometest
