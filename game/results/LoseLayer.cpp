@@ -1,0 +1,63 @@
+#include "game/results/LoseLayer.h"
+
+#include "engine/Engine.h"
+#include "engine/resources/Templates.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "game/missions/TaskManager.h"
+#include "game/records/DataManager.h"
+#include "game/results/WindowParts.h"
+#include "services/SDKApiToolClass.h"
+#include "shell/AudioManger.h"
+#include "shell/Utils.h"
+
+namespace tarnvale {
+
+void LoseLayer::awake() {
+  ResultScreen::awake();
+  claimBtn->addClick([this] { retry(); });
+  free = windowPart(*this, "bg/free");
+  free->setActive(false);
+  windowPart(*this, "bg/box1/Hummer")->setActive(false);
+  fitBackdrop(windowPart(*this, "bg"));
+  defineMethod("winGuang", [this] { winGuang(); });
+  defineMethod("jump", [this] { jump(); });
+}
+
+void LoseLayer::setLoseData(int star, int matches) {
+  showAmounts(loseAmounts(star, matches));
+  DataManager::GetGameData().coin += total;
+  DataManager::SetGameData();
+  TaskManager::DOTask(10, 1, total);
+  TaskManager::SaveTaskList();
+}
+
+void LoseLayer::retry() {
+  if (isClick) return;
+  isClick = true;
+  AudioManger::getInstance().PlaySound("chest_open", 0);
+  engine::Node* hammer = windowPart(*this, "bg/box1/Hummer");
+  hammer->setActive(true);
+  playClip(hammer, "animation");
+  playClip(windowPart(*this, "bg/box1/boxAni"), "broken");
+  invoke("winGuang", 0.55f);
+  invoke("jump", 2.2f);
+}
+
+void LoseLayer::winGuang() {
+  engine().templates().instantiate("Prefabs/winLizi", &node());
+  if (!isPlayAd && DataManager::GetGameData().curlevel > 10) SDKApiToolClass::getInstance().showInterstitial();
+}
+
+void LoseLayer::jump() { Utils::jumpOutScene(roundLoadImage(), "MainScene"); }
+
+void LoseLayer::freeCoin() {
+  if (videoPaid()) return;
+  isPlayAd = true;
+  const engine::NodeHandle freeHandle = free->handle();
+  payVideo(kLoseVideoCoins, 5, 40, [freeHandle] {
+    if (engine::Node* n = freeHandle.get()) n->setActive(true);
+  });
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,30 @@
+#include "game/results/QuitLayer.h"
+
+#include "engine/Engine.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "game/results/WindowParts.h"
+#include "shell/Utils.h"
+
+namespace tarnvale {
+
+void QuitLayer::awake() {
+  wireButtons("content/");
+  engine::Node* bg = windowPart(*this, "bg");
+  fitBackdrop(bg);
+  engine::Image* dim = bg->getComponent<engine::Image>();
+  if (dim) Utils::popTrans(dim, 0);
+  Utils::popScale(windowPart(*this, "content"), 0.1f);
+  Utils::popScale(windowPart(*this, "content/continueBtn"), 0.2f);
+  Utils::popScale(windowPart(*this, "content/adsBtn"), 0.3f);
+}
+
+void QuitLayer::afterLoseOpened() {
+  engine::Node* self = &node();
+  const engine::NodeHandle handle = self->handle();
+  engine().tweens().scale(self, engine::Vec3{0, 0, 1}, 0.5f).onComplete([handle] {
+    if (engine::Node* n = handle.get()) n->destroy();
+  });
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,32 @@
+#include "shell/RateLayer.h"
+
+#include "game/records/TimeManger.h"
+#include "game/results/WindowParts.h"
+#include "shell/AudioManger.h"
+#include "shell/ScreenFit.h"
+#include "shell/Utils.h"
+
+namespace tarnvale {
+
+void RateLayer::awake() {
+  windowButton(*this, "bg/goodBtn", [this] { goodRate(); });
+  windowButton(*this, "bg/badBtn", [this] { badRate(); });
+  windowButton(*this, "bg/closeBtn", [this] { badRate(); });
+  ScreenFit::applyNarrow(&node());
+  Utils::popScale(windowPart(*this, "bg"), 0);
+  AudioManger::getInstance().PlaySound("button", 0);
+}
+
+void RateLayer::goodRate() {
+  TimeManger::GetTimeInfo().isRate = true;
+  TimeManger::SetTimeInfo();
+  AudioManger::getInstance().PlaySound("button", 0);
+  node().destroy();
+}
+
+void RateLayer::badRate() {
+  AudioManger::getInstance().PlaySound("button", 0);
+  node().destroy();
+}
+
+}  // namespace tarnvale

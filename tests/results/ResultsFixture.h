@@ -1,0 +1,182 @@
+// The result windows and the settings corner on a headless engine with the shipped
+// templates: records in memory, a silent sound device with a music clip, a stand-in home
+// scene, and the real round scene with the settings corner in its top bar.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/platform/HeadlessAudioDevice.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/missions/TaskManager.h"
+#include "game/records/DataManager.h"
+#include "game/records/RecordsContext.h"
+#include "game/records/TimeManger.h"
+#include "game/results/ResultsComponents.h"
+#include "game/table/ConstValue.h"
+#include "game/table/GameControl.h"
+#include "game/table/GameScene.h"
+#include "shell/AudioManger.h"
+#include "shell/GameBoot.h"
+#include "shell/SettingCtrl.h"
+#include "shell/Utils.h"
+
+namespace resultstest {
+
+/// A two-card level the round can deal.
+inline const char* kLevel = R"({"drawCardSize": 6, "drawCardList": [], "gameCardList": [
+  {"key": 0, "point": 5, "color": 1, "position": {"x": -80, "y": 0}, "preCardList": []},
+  {"key": 1, "point": 9, "color": 2, "position": {"x": 80, "y": 0}, "preCardList": []}]})";
+
+/// The settings corner as the round's top bar carries it.
+inline const char* kRoundCorner =
+    R"({"name": "setting", "template": "Prefabs/setting", "position": [305, -34],
+        "components": [{"type": "SettingCtrl", "isGaming": true}]})";
+
+/// Log lines, debug ones included, kept off stderr.
+struct LogLines {
+  std::vector<std::string> lines;
+  LogLines() {
+    engine::Log::setMinLevel(engine::LogLevel::Debug);
+    engine::Log::setQuiet(true);
+    engine::Log::setSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  }
+  ~LogLines() {
+    engine::Log::setSink({});
+    engine::Log::setMinLevel(engine::LogLevel::Info);
+    engine::Log::setQuiet(false);
+  }
+  LogLines(const LogLines&) = delete;
+  LogLines& operator=(const LogLines&) = delete;
+  int count(const std::string& exact) const {
+    int n = 0;
+    for (const auto& l : lines) n += l == exact;
+    return n;
+  }
+  int countContaining(const std::string& part) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+};
+
+class Results : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarnvale::RecordsContext::reset();
+    tarnvale::RecordsContext::setDataFolder({});
+    tarnvale::DataManager::resetForTests();
+    tarnvale::TimeManger::resetForTests();
+    tarnvale::TaskManager::resetForTests();
+    tarnvale::AudioManger::resetInstance();
+    tarnvale::ConstValue::gameControl = {};
+    tarnvale::ConstValue::isChamption = false;
+    tarnvale::ConstValue::playNext = false;
+    tarnvale::ConstValue::starNum = 3;
+    tarnvale::ConstValue::startSpentLife = 0;
+    tarnvale::ConstValue::startSpentCoin = 0;
+    tarnvale::Utils::isLaoding = false;
+    std::vector<int16_t> music(8000 * 30, 1000);
+    device.addClip("Audios/music", music, 8000);
+  }
+  void TearDown() override {
+    driver.reset();
+    eng.reset();
+    // The round's weak reference would point into the engine just destroyed.
+    tarnvale::ConstValue::gameControl = {};
+    tarnvale::AudioManger::resetInstance();
+    tarnvale::DataManager::resetForTests();
+    tarnvale::TimeManger::resetForTests();
+    tarnvale::TaskManager::resetForTests();
+    tarnvale::RecordsContext::reset();
+    tarnvale::ConstValue::isChamption = false;
+    tarnvale::Utils::isLaoding = false;
+  }
+
+  tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
+  tarnvale::TimeInfo& time() { return tarnvale::TimeManger::GetTimeInfo(); }
+  std::string scene() const { return eng->scenes().current(); }
+
+  /// An engine with the game's and the results' component types and two scenes: the real
+  /// round and a stand-in home screen. `w` x `h` is the screen.
+  void boot(int w = 720, int h = 1280) {
+    engine::EngineConfig cfg;
+    cfg.assetsRoot = std::string(TARNVALE_SOURCE_DIR) + "/assets";
+    cfg.screenWidth = w;
+    cfg.screenHeight = h;
+    cfg.audio = &device;
+    eng = std::make_unique<engine::Engine>(cfg);
+    driver = std::make_unique<engine::HeadlessDriver>(*eng);
+    tarnvale::registerGameComponents();
+    tarnvale::registerResultsComponents(eng->templates());
+    eng->scenes().registerScene("MainScene", [](engine::Engine& e) {
+      e.world().createNode("MainScene", engine::Canvas::findOrCreate(e.world()))->setSize({720, 1280});
+    });
+    eng->scenes().registerScene("GameScene", [](engine::Engine& e) {
+      tarnvale::buildGameScene(e);
+      engine::Node* root = engine::Canvas::find(e.world())->childNamed("GameScene");
+      tarnvale::ensureSceneMusic(root);
+      e.templates().instantiateDescription(nlohmann::json::parse(kRoundCorner), root->find("topBg"), "round corner");
+    });
+  }
+
+  /// Boots and opens the round on `level`, running it until it is dealt and idle. The
+  /// one-time tool tips are taken already, so no guide step covers the screen.
+  tarnvale::GameControl& openRound(int level = 12) {
+    data().curlevel = level;
+    data().freeUndo = data().freeWild = data().freeAdd5 = true;
+    boot();
+    eng->resources().putText("Maps/map" + std::to_string(level), kLevel);
+    eng->scenes().load("GameScene");
+    driver->frame();
+    for (int i = 0; i < 600; ++i) {
+      driver->frame();
+      tarnvale::GameControl* g = tarnvale::ConstValue::gameControl.get();
+      if (g && g->roundStarted() && g->isIdle()) return *g;
+    }
+    ADD_FAILURE() << "the round did not settle";
+    return *tarnvale::ConstValue::gameControl.get();
+  }
+
+  /// A window template under the canvas, with its controller `T`.
+  template <class T>
+  T* open(const std::string& path) {
+    engine::Node* w = eng->templates().instantiate(path, engine::Canvas::findOrCreate(eng->world()));
+    EXPECT_NE(w, nullptr) << path;
+    T* c = w ? w->getComponent<T>() : nullptr;
+    EXPECT_NE(c, nullptr) << path;
+    return c;
+  }
+
+  static std::string text(engine::Text* t) { return t ? t->text() : "<none>"; }
+
+  /// Holds every mission kind 7 to 10 once, so the win and lose counts can be read back.
+  static void holdResultMissions() {
+    for (int kind = 7; kind <= 10; ++kind) tarnvale::TaskManager::AddTaskList(kind, 0, 0, 100000, 0);
+  }
+  static int missionCount(int kind) {
+    for (const auto& t : tarnvale::TaskManager::curTaskLists)
+      if (t.id == kind) return t.completeNum;
+    return -1;
+  }
+
+  LogLines log;
+  engine::HeadlessAudioDevice device;  // outlives the engine, as the platform's does
+  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<engine::HeadlessDriver> driver;
+};
+
+}  // namespace resultstest
