@@ -1,5 +1,7 @@
 #include "engine/core/SettingsStore.h"
 
+#include <ctime>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
@@ -21,8 +23,13 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
       else logWarn("settings: ignoring non-integer value of key \"" + key + "\" in " + file_.string());
     }
   } catch (const std::exception& e) {
+    // A new name each time, so a second bad file never replaces the first one kept.
     std::filesystem::path aside = file_;
-    aside += ".unreadable";
+    aside += ".unreadable-" + std::to_string(std::time(nullptr));
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+      aside = file_;
+      aside += ".unreadable-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
+    }
     std::filesystem::rename(file_, aside, ec);
     logWarn("settings: " + file_.string() + " is unreadable (" + e.what() + "); kept as " + aside.string() +
             ", using defaults");

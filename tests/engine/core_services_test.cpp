@@ -81,5 +81,9 @@ TEST(SettingsStore, DebouncedWritesSurviveARestartAndBadFilesAreKeptAside) {
   ASSERT_TRUE(writeFileAtomic(file, std::string_view("{not json")));
   SettingsStore broken(file);
   EXPECT_EQ(broken.getInt("is_sound", 1), 1);
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings.json.unreadable"));
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    kept += entry.path().filename().string().starts_with("settings.json.unreadable-");
+  EXPECT_EQ(kept, 1);
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
