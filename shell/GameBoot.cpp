@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "game/table/GameScene.h"
+#include "services/ServiceComponents.h"
 #include "shell/AutoDestroy.h"
 #include "shell/MainSceneStub.h"
 #include "shell/SoundBank.h"
@@ -66,6 +67,7 @@ void registerGameComponents() {
   StartScene::registerTemplateType();
   MainSceneStub::registerTemplateType();
   AutoDestroy::registerTemplateType();
+  registerServiceComponents();
   engine::Templates::registerComponent("MusicPlayer", [](engine::Node& node, const nlohmann::json&, std::string&) {
     return SoundBank::addMusicPlayer(node);
   });
@@ -73,6 +75,7 @@ void registerGameComponents() {
 
 void bootGame(engine::Engine& engine) {
   registerGameComponents();
+  startAppServices(engine);
   engine::SceneManager& scenes = engine.scenes();
   scenes.registerScene("StartScene", buildStartScene);
   scenes.registerScene("MainScene", buildStubMainScene);

@@ -1,0 +1,145 @@
+// The ad facade and the analytics on a headless engine with the shipped assets (templates,
+// config): records in memory unless a test gives a data folder, the process-wide flags
+// reset, and a stand-in window that offers a video the way the game's windows do.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/records/DataManager.h"
+#include "game/records/RecordsContext.h"
+#include "game/records/TimeManger.h"
+#include "game/table/ConstValue.h"
+#include "services/LocalAdService.h"
+#include "services/SDKApiToolClass.h"
+#include "services/iCabkll.h"
+#include "shell/AudioManger.h"
+#include "shell/Utils.h"
+
+namespace servicestest {
+
+/// Log lines, debug ones included, kept off stderr.
+struct LogLines {
+  std::vector<std::string> lines;
+  LogLines() {
+    engine::Log::setMinLevel(engine::LogLevel::Debug);
+    engine::Log::setQuiet(true);
+    engine::Log::setSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  }
+  ~LogLines() {
+    engine::Log::setSink({});
+    engine::Log::setMinLevel(engine::LogLevel::Info);
+    engine::Log::setQuiet(false);
+  }
+  LogLines(const LogLines&) = delete;
+  LogLines& operator=(const LogLines&) = delete;
+  int count(const std::string& exact) const {
+    int n = 0;
+    for (const auto& l : lines) n += l == exact;
+    return n;
+  }
+  int countContaining(const std::string& part) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+};
+
+/// A window offering a video, as the game's windows do: its reward work runs on its own
+/// timer 0.1 s after the facade's call.
+struct VideoWindow : engine::Component, tarnvale::iCabkll {
+  int completes = 0;
+  int closes = 0;
+  int rewards = 0;
+  void awake() override { defineMethod("freeCoin", [this] { ++rewards; }); }
+  void onCloseCallBack() override { ++closes; }
+  void onCompleteCallBack() override {
+    ++completes;
+    invoke("freeCoin", 0.1f);
+  }
+  void videoClick() { tarnvale::SDKApiToolClass::getInstance().showRewardedAds(this); }
+};
+
+class Services : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarnvale::RecordsContext::reset();
+    tarnvale::RecordsContext::setDataFolder({});
+    tarnvale::DataManager::resetForTests();
+    tarnvale::TimeManger::resetForTests();
+    tarnvale::AudioManger::resetInstance();
+    tarnvale::ConstValue::gameControl = {};
+    tarnvale::ConstValue::playNext = false;
+    tarnvale::ConstValue::freePasterWatch = true;
+    tarnvale::Utils::isLoadAding = false;
+  }
+  void TearDown() override {
+    driver.reset();
+    eng.reset();
+    tarnvale::ConstValue::gameControl = {};
+    tarnvale::AudioManger::resetInstance();
+    tarnvale::DataManager::resetForTests();
+    tarnvale::TimeManger::resetForTests();
+    tarnvale::RecordsContext::reset();
+    tarnvale::Utils::isLoadAding = false;
+  }
+
+  static std::string shippedAssets() { return std::string(TARNVALE_SOURCE_DIR) + "/assets"; }
+
+  /// A fresh engine with a canvas. `config`, when given, stands in for the shipped
+  /// "config/services"; `assets` replaces the assets root.
+  void boot(std::optional<std::string> config = std::nullopt, std::string assets = shippedAssets(),
+            std::filesystem::path dataFolder = {}) {
+    driver.reset();
+    eng.reset();
+    engine::EngineConfig cfg;
+    cfg.assetsRoot = assets;
+    cfg.dataFolder = dataFolder;
+    cfg.seed = 11;
+    cfg.localClock = &clock;
+    eng = std::make_unique<engine::Engine>(cfg);
+    if (config) eng->resources().putText("config/services", *config);
+    driver = std::make_unique<engine::HeadlessDriver>(*eng);
+    engine::Canvas::findOrCreate(eng->world());
+  }
+  /// boot() and the ads started as start-up starts them.
+  void bootAds(std::optional<std::string> config = std::nullopt) {
+    boot(std::move(config));
+    ads().initAdSDK();
+  }
+
+  static tarnvale::SDKApiToolClass& ads() { return tarnvale::SDKApiToolClass::getInstance(); }
+  static tarnvale::LocalAdService* local() {
+    return dynamic_cast<tarnvale::LocalAdService*>(ads().adService());
+  }
+
+  VideoWindow* window(const std::string& name = "window") {
+    engine::Node* n = eng->world().createNode(name, engine::Canvas::find(eng->world()));
+    return n->addComponent<VideoWindow>();
+  }
+  engine::Node* find(const std::string& path) const { return driver->find(path); }
+  std::string text(const std::string& path) const {
+    engine::Node* n = find(path);
+    auto* t = n ? n->getComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "<none>";
+  }
+
+  LogLines log;
+  engine::ManualLocalClock clock;
+  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<engine::HeadlessDriver> driver;
+};
+
+}  // namespace servicestest
