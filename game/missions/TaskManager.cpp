@@ -1,0 +1,118 @@
+#include "game/missions/TaskManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/records/TimeManger.h"
+
+namespace tarnvale {
+namespace {
+
+const std::vector<int> kInitialPool{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12};
+
+float percentOf(const Task& t) {
+  return t.targetNum != 0 ? static_cast<float>(t.completeNum) / static_cast<float>(t.targetNum) : 0.0f;
+}
+
+}  // namespace
+
+std::optional<TaskConfig> parseTaskConfig(std::string_view text, std::string* error) {
+  using nlohmann::json;
+  json root = json::parse(text.begin(), text.end(), nullptr, false);
+  auto fail = [&](std::string why) -> std::optional<TaskConfig> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (root.is_discarded()) return fail("not valid JSON");
+  if (!root.is_object() || !root.contains("task") || !root["task"].is_array())
+    return fail("no array \"task\"");
+  TaskConfig config;
+  for (const json& item : root["task"]) {
+    if (!item.is_object()) return fail("a task entry is not an object");
+    TaskData d;
+    try {
+      if (item.contains("id")) d.id = item["id"].get<int32_t>();
+      if (item.contains("name")) d.name = item["name"].get<std::string>();
+      if (item.contains("detail")) d.detail = item["detail"].get<std::string>();
+      if (item.contains("normal")) d.normal = item["normal"].get<int32_t>();
+      if (item.contains("without")) d.without = item["without"].get<int32_t>();
+    } catch (const json::exception& e) {
+      return fail(std::string("task entry ") + std::to_string(config.task.size()) + ": " + e.what());
+    }
+    config.task.push_back(std::move(d));
+  }
+  return config;
+}
+
+void TaskManager::LoadTaskConfig() {
+  if (taskConfig) return;
+  if (!engine::Engine::hasCurrent()) return;
+  auto text = engine::Engine::current().resources().text("taskConfig");
+  if (!text) return;  // the resource layer has logged the missing asset
+  std::string error;
+  taskConfig = parseTaskConfig(*text, &error);
+  if (!taskConfig) engine::logWarn("taskConfig: " + error);
+}
+
+void TaskManager::AddTaskList(int id, int without, int gold, int targetNum, int completeNum) {
+  Task t;
+  t.id = id;
+  t.withoutLosing = without != 0;
+  t.gold = gold;
+  t.targetNum = targetNum;
+  t.completeNum = completeNum;
+  t.percent = percentOf(t);
+  t.finish = false;
+  curTaskLists.push_back(t);
+}
+
+bool TaskManager::GetTaskList() {
+  if (!curTaskLists.empty()) return true;
+  auto loaded = LoadData();
+  if (!loaded) return false;
+  curTaskLists = std::move(*loaded);
+  for (const Task& t : curTaskLists) {
+    auto it = std::find(taskNotes.begin(), taskNotes.end(), t.id - 1);
+    if (it != taskNotes.end()) taskNotes.erase(it);
+  }
+  return !curTaskLists.empty();
+}
+
+void TaskManager::SaveTaskList() {
+  if (!curTaskLists.empty()) SaveData(curTaskLists);
+}
+
+void TaskManager::SaveData(const std::vector<Task>& list) {
+  const auto path = taskDataPath();
+  if (path.empty()) return;  // records kept in memory (tests, tools)
+  saveTaskList(path, list);
+}
+
+std::optional<std::vector<Task>> TaskManager::LoadData() {
+  const auto path = taskDataPath();
+  if (path.empty()) return std::nullopt;
+  auto file = loadTaskList(path);
+  if (file.state != records::FileState::Loaded || !file.record || file.record->empty()) return std::nullopt;
+  return std::move(file.record);
+}
+
+void TaskManager::DOTask(int id, int without, int num) {
+  (void)without;
+  if (TimeManger::GetTimeInfo().lockPaster || curTaskLists.empty()) return;
+  for (Task& t : curTaskLists) {
+    if (t.id != id) continue;
+    t.completeNum += num;
+    t.percent = percentOf(t);
+  }
+}
+
+void TaskManager::resetForTests() {
+  curTaskLists.clear();
+  taskConfig.reset();
+  taskNotes = kInitialPool;
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,249 @@
+// Special cards: the +2 card's two stock cards, the coin card's payout, hammers breaking
+// ice, and the wild tool.
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/Effects.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Text.h"
+#include "game/missions/TaskManager.h"
+#include "game/records/DataManager.h"
+#include "game/table/GameControl.h"
+#include "game/tutorial/GameGrade.h"
+
+namespace tarnvale {
+namespace {
+
+using engine::Node;
+using engine::NodeHandle;
+using engine::Vec3;
+using namespace CardSpecial;
+
+void setText(Node* n, const std::string& text) {
+  if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->setText(text);
+}
+
+}  // namespace
+
+// --- +2 and coin cards ----------------------------------------------------------------------
+
+void GameControl::add2Card(Vec3 pos) {
+  panel->setActive(true);
+  const int n = static_cast<int>(drawCards.size());
+  const bool empty = n == 0;
+  float tx = stockX(std::max(n, 1), 0);
+  int finalLayer = 0;
+  if (empty) {
+    add5Btn->setActive(false);
+    tx = kStockTopX;
+    finalLayer = 100;
+  }
+  auto& tw = engine().tweens();
+  for (int k = 0; k < 2; ++k) {
+    Card* card = createCard(pos, gameNode->childCount(), static_cast<int>(CardGroup::Draw));
+    drawCards.insert(drawCards.begin(), engine::ComponentRef<Card>(card));
+    Node* cn = &card->node();
+    cn->setActive(false);
+    if (empty && k == 0) card->canClick = true;
+    const float start = 0.2f + 0.2f * static_cast<float>(k);
+    const Vec3 e = cn->localEuler();
+    engine::Tween& seq = tw.sequence(cn)
+                             .appendInterval(start)
+                             .appendCallback([this, cn, k] {
+                               sound("card_flip_" + std::to_string(k + 1));
+                               cn->setActive(true);
+                             })
+                             .append(tw.rotate(cn, {e.x, e.y, e.z + 360}, 0.5f))
+                             .join(tw.jumpLocal(cn, {tx, curPosY, 0}, 250, 1, 0.6f))
+                             .join(tw.scale(cn, 1.4f, 0.3f))
+                             .insert(start + 0.3f, tw.scale(cn, 1.0f, 0.3f))
+                             .insertCallback(start + 0.5f, [cn, finalLayer] { cn->setSiblingIndex(finalLayer); });
+    if (k == 1)
+      seq.onComplete([this] {
+        panel->setActive(false);
+        resetDrawPos();
+      });
+    track(seq);
+  }
+}
+
+void GameControl::showAdd2CardTip(Card* card) {
+  if (gameGrade) gameGrade->add2CardTip(card->node().localPosition());
+  card->node().setAsLastSibling();
+}
+
+void GameControl::addCoinCard(Vec3 pos) {
+  sound("tielian");
+  totalMatchNum += 40;
+  auto& rnd = engine().random();
+  for (int i = 0; i < 20; ++i) {
+    const Vec3 from{pos.x + rnd.range(-15.0f, 15.0f), pos.y + rnd.range(-10.0f, 0.0f), 0};
+    flyCoin(from, rnd.range(0.1f, 0.4f), 0.4f, {-400, 400}, {-850, -650}, 500, 749);
+  }
+}
+
+// --- ice and hammers --------------------------------------------------------------------------
+
+bool GameControl::findIceCard() const {
+  return std::any_of(gameCards.begin(), gameCards.end(), [](const auto& ref) {
+    const Card* c = ref.get();
+    return c && c->m_direction == 1 && !c->m_jumping && (c->m_specialType == Ice || c->m_specialType == Ice_Double);
+  });
+}
+
+int GameControl::findHumerCard() const {
+  for (size_t i = 0; i < gameCards.size(); ++i) {
+    const Card* c = gameCards[i].get();
+    if (c && c->m_direction == 1 && !c->m_jumping && c->m_specialType == Hammer) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void GameControl::hummerCard(Vec3 pos) {
+  panel->setActive(true);
+  sound("hammer");
+  Card* target = nullptr;
+  for (const auto& ref : gameCards) {
+    Card* c = ref.get();
+    if (c && c->m_direction == 1 && !c->m_jumping && (c->m_specialType == Ice || c->m_specialType == Ice_Double)) {
+      target = c;
+      break;
+    }
+  }
+  if (target) target->m_jumping = true;
+  const Vec3 tpos = target ? target->node().localPosition() : pos;
+  Node* hammer = spawnTemplate("Prefabs/chuizi", gameNode, pos);
+  hammer->setAsLastSibling();
+  engine::ComponentRef<Card> ref(target);
+  auto& tw = engine().tweens();
+  track(tw.sequence(hammer)
+            .appendInterval(0.5f)
+            .append(tw.moveLocal(hammer, {tpos.x + 110, tpos.y + 80, 0}, 0.6f))
+            .appendCallback([hammer] {
+              if (auto* anim = hammer->getComponent<engine::Animator>(); anim && anim->hasClip("hammerBeat"))
+                anim->play("hammerBeat");
+            })
+            .appendInterval(0.5f)
+            .appendCallback([this, hammer, ref, tpos] {
+              panel->setActive(false);
+              sound("icebreak");
+              Node* ice = spawnTemplate("Prefabs/iceCard", gameNode, tpos);
+              Node* shards = spawnTemplate("Prefabs/icebreak", gameNode, {tpos.x + 10, tpos.y - 50, 0});
+              if (Card* t = ref.get()) {
+                if (t->m_specialType == Ice_Double) {
+                  // Now a plain frozen card: its face shows under the ice.
+                  t->initCard(t->m_color, t->m_point, Ice);
+                  t->makeOverlays(Ice);
+                  t->showFace();
+                  if (t->m_ice) t->m_ice->setActive(true);
+                } else {
+                  t->m_specialType = Normal;
+                  if (t->m_ice) t->m_ice->setActive(false);
+                }
+                t->m_jumping = false;
+              }
+              NodeHandle h1 = hammer->handle(), h2 = ice->handle(), h3 = shards->handle();
+              after(0.6f, [h1, h2, h3] {
+                for (const NodeHandle& h : {h1, h2, h3})
+                  if (Node* n = h.get()) n->destroy();
+              });
+            }));
+}
+
+// --- the wild tool -----------------------------------------------------------------------------
+
+bool GameControl::isWildCard() const {
+  const Card* c = curCard.get();
+  return c && c->m_specialType == Wild;
+}
+
+void GameControl::showWildTip() {
+  freeWild = true;
+  wildBtn->find("freeBg")->setActive(true);
+  wildBtn->find("coinBg")->setActive(false);
+  if (gameGrade) gameGrade->showWildTip();
+}
+
+bool GameControl::onWildClick() {
+  auto& tw = engine().tweens();
+  if (isWildCard()) {
+    sound("nopick");
+    tw.shakePosition(wildBtn, 0.4f, {6, 6, 0}, 10, 50, true);
+    return false;
+  }
+  if (clickNum > 0) return false;
+  GameData& data = DataManager::GetGameData();
+  if (!freeWild) {
+    if (toolWildNum > 0) {
+      toolWildNum -= 1;
+      data.tool_wild = toolWildNum;
+      DataManager::SetGameData();
+      setText(wildBtn->find("numBg/Text"), std::to_string(toolWildNum));
+      if (toolWildNum == 0) {
+        wildBtn->find("numBg")->setActive(false);
+        wildBtn->find("coinBg")->setActive(true);
+      }
+    } else {
+      const int price = wildStartCost;
+      if (coinNum < price) {
+        showShop();
+        return false;
+      }
+      coinNum -= price;
+      data.coin = coinNum;
+      DataManager::SetGameData();
+      RefreshCoin();
+      useWild_num += 1;
+      setText(wildBtn->find("coinBg/Text"), std::to_string(price));
+    }
+  }
+  clickWildBtn += 1;
+  const bool offer = clickWildBtn == 2 && curLevel >= 11;
+  TaskManager::DOTask(5, 1, 1);
+  sound("buy_wild");
+  panel->setActive(true);
+  wildBtn->setActive(false);
+
+  Card* card = createCard({278, curPosY, 0}, 100, static_cast<int>(CardGroup::Draw));
+  card->initSpecial(1, 1, Wild);
+  Node* cn = &card->node();
+  engine::ComponentRef<Card> old = curCard;
+  Node* effect = engine::Effects::spawn(engine(), "Particals/wild", wildBtn->parent(), wildBtn->localPosition());
+  const NodeHandle effectHandle = effect->handle();
+  const Vec3 e = cn->localEuler();
+  tw.rotate(cn, {e.x, e.y + 360, e.z}, 0.6f).setDelay(0.1f);
+  track(tw.jumpLocal(cn, wastePos(), 150, 1, 0.8f).onComplete([old] {
+    if (Card* o = old.get()) o->node().setActive(false);
+  }));
+  track(tw.sequence(cn)
+            .append(tw.scale(cn, 1.4f, 0.4f))
+            .append(tw.scale(cn, 1.0f, 0.35f))
+            .appendCallback([this, effectHandle] {
+              wildBtn->setActive(true);
+              slideIn(wildBtn);
+              if (Node* fx = effectHandle.get()) fx->destroy();
+              sound("show5card");
+              panel->setActive(false);
+              if (freeWild) {
+                GuideSwitch = true;
+                showGreadeTip();
+              }
+            }));
+
+  curCard = engine::ComponentRef<Card>(card);
+  clearUndoList();
+  addUndoList(card);
+  if (!data.freeWild) {
+    data.freeWild = true;
+    DataManager::SetGameData();
+    if (gameGrade) gameGrade->hideGrade();
+    wildBtn->find("freeBg")->setActive(false);
+    if (toolWildNum <= 0) wildBtn->find("coinBg")->setActive(true);
+    returnToolButton(wildBtn);
+  }
+  if (offer) ShowPack(2);
+  return true;
+}
+
+}  // namespace tarnvale

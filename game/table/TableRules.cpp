@@ -1,0 +1,125 @@
+#include "game/table/TableRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/table/GameConfig.h"
+
+namespace tarnvale {
+
+bool plusRankMatches(int n, int rank) {
+  if (rank < 1 || rank > 13) return false;
+  switch (n) {
+    case 1:
+    case 4:
+      return rank == 1 || rank == 2 || rank == 12 || rank == 13;
+    case 2:
+    case 5:
+      return rank == 1 || rank == 11 || rank == 12 || rank == 13;
+    case 3:
+    case 6:
+      return rank >= 10 && rank <= 13;
+    default:
+      return false;
+  }
+}
+
+bool checkPickCard(const CardFace& board, const CardFace& waste) {
+  using namespace CardSpecial;
+  const int b = board.kind;
+  const int w = waste.kind;
+  if (b == Ice || b == Hammer || b == Ice_Double) return false;
+  if (w == Wild || b == Wild || b == Give) return true;
+  // A coloured wild on the board reads a double-rank waste by its n: 1..3 black, 4..6 red.
+  if (b == Red_Wild) return isRedColor(waste.color) || w == Red || (w >= Plus + 4 && w <= Plus + 6);
+  if (b == Black_Wild) return isBlackColor(waste.color) || w == Black || (w >= Plus + 1 && w <= Plus + 3);
+  if (w == Red_Wild) return isRedColor(board.color) || b == Red;
+  if (w == Black_Wild) return isBlackColor(board.color) || b == Black;
+  if (isPlusKind(b)) return isPlusKind(w) || plusRankMatches(b - Plus, waste.point);
+  if (isPlusKind(w)) return plusRankMatches(w - Plus, board.point);
+  if (b == Black && !isBlackColor(waste.color)) return false;
+  if (b == Red && !isRedColor(waste.color)) return false;
+  if (w == Black && !isBlackColor(board.color)) return false;
+  if (w == Red && !isRedColor(board.color)) return false;
+  return ranksAdjacent(board.point, waste.point);
+}
+
+HitKindInfo hitKindInfo(int kind) {
+  switch (kind) {
+    case 1:
+      return {5, 29, 3.2f, "hit_card"};
+    case 2:
+      return {6, 26, 3, "hit_coin"};
+    default:
+      return {4, 27, 3, "hit_wild_card"};
+  }
+}
+
+std::string matchSoundName(int matchNums) {
+  if (matchNums <= 10) return "match_card" + std::to_string(matchNums);
+  return "match_card_fire" + std::to_string((matchNums - 1) % 18 + 1);
+}
+
+int guaranteedTier(int level) {
+  if (level <= 10) return 1;
+  if (level <= 30) return 2;
+  if (level <= 50) return 3;
+  if (level <= 100) return 4;
+  if (level <= 200) return 5;
+  return 6;
+}
+
+int guaranteedCode(int boardPoint, int suitIndex) {
+  const int code = (boardPoint == 1 ? 12 : boardPoint) + 13 * suitIndex;
+  // 52 wraps to the A of Diamonds; the modulo also keeps a malformed rank inside the deck.
+  return ((code % 52) + 52) % 52;
+}
+
+int stockSizeFor(int level, int boardCards, int drawCardSize, int spread) {
+  int n = drawCardSize;
+  if (level >= 7) n = static_cast<int>(std::floor(static_cast<float>(boardCards) * 0.6666667f)) + spread;
+  return std::clamp(n, 0, kMaxStock);
+}
+
+float stockSpacing(int n) { return n <= 13 ? 15.0f : 195.0f / static_cast<float>(n - 1); }
+
+float stockSlotX(int n, int i) {
+  const float s = stockSpacing(n);
+  return kStockTopX - s * static_cast<float>(n - 1) + s * static_cast<float>(i);
+}
+
+int undoPrice(int level, int paidUses) {
+  return GameConfig::getUndoByLv(level) + GameConfig::getUndoRiseByLv(level) * paidUses;
+}
+
+int add5Price(int level, int paidUses) {
+  const int start = GameConfig::getAdd5ByLv(level);
+  return start + (start / 2) * paidUses;
+}
+
+std::vector<int> updateStars(int scoreNum, int drawLength, int& starNum) {
+  std::vector<int> lit;
+  if (scoreNum > drawLength && starNum <= 0) {
+    starNum = 1;
+    lit.push_back(0);
+  }
+  if (scoreNum >= kStar2Score && starNum <= 1) {
+    starNum = 2;
+    lit.push_back(1);
+  }
+  if (scoreNum >= kStar3Score && starNum <= 2) {
+    starNum = 3;
+    lit.push_back(2);
+  }
+  return lit;
+}
+
+StreakBonus streakBonusFor(int c) {
+  if (c <= 0) return {};
+  if (c <= 2) return {true, nullptr, 0.1f, 1, 0, 0};
+  if (c <= 5) return {true, "no.2", 1.0f, 1, 1, 0.6f};
+  if (c == 6) return {true, "no.3", 1.2f, 2, 1, 0.8f};
+  return {true, "no.4", 1.4f, 2, 2, 0.8f};
+}
+
+}  // namespace tarnvale

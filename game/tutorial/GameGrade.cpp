@@ -1,0 +1,291 @@
+#include "game/tutorial/GameGrade.h"
+
+#include "engine/Engine.h"
+#include "engine/resources/Templates.h"
+#include "game/table/GameControl.h"
+#include "services/CloudSdk.h"
+
+namespace tarnvale {
+
+using engine::Vec2;
+
+GameGrade::GameGrade(GameControl& game) : gameControl(game), curLevel(game.curLevel) {}
+
+bool GameGrade::showGrade(bool flag) {
+  GameControl& g = gameControl;
+  switch (curLevel) {
+    case 1:
+      if (gradeStep == 0) {
+        if (flag) {
+          g.GuideSwitch = true;
+          showGrade_1_1();
+          CloudSdk::CloudEvent("guide_lv1_1");
+        }
+        return true;
+      }
+      if (gradeStep == 1) {
+        if (flag) {
+          showGrade_1_2();
+          CloudSdk::CloudEvent("guide_lv1_2");
+        }
+        return true;
+      }
+      if (gradeStep == 2) {
+        gradeStep = 3;
+        return false;
+      }
+      if (gradeStep == 3) {
+        if (flag) {
+          showGrade_1_3();
+          CloudSdk::CloudEvent("guide_lv1_nocard3");
+        }
+        return true;
+      }
+      return false;
+    case 2:
+      if (gradeStep == 0) {
+        g.GuideSwitch = true;
+        gradeStep = 1;
+        return false;
+      }
+      if (gradeStep == 1) {
+        gradeStep = 2;
+        return false;
+      }
+      if (gradeStep == 2) {
+        if (flag) {
+          showGrade_2_1();
+          CloudSdk::CloudEvent("guide_lv2_combo1");
+        }
+        return true;
+      }
+      if (gradeStep == 3) {
+        gradeStep = 4;
+        return false;
+      }
+      if (gradeStep == 4 && !flag) {
+        showGrade_2_2();
+        CloudSdk::CloudEvent("guide_lv2_combo2");
+      }
+      return false;
+    case 10:
+      if (gradeStep == 0) {
+        g.GuideSwitch = true;
+        showGrade_10("This card represents \"A\" and \"K\" at the same time. Try to collect them!");
+        CloudSdk::CloudEvent("guide_lv10_AKcard");
+      } else if (gradeStep == 1) {
+        g.GuideSwitch = false;
+        gradeStep = 2;
+      }
+      return false;
+    case 30:
+      if (gradeStep == 0) {
+        showGrade_30("Find the hidden hammer card to break the ice card! ");
+        CloudSdk::CloudEvent("guide_lv30_icecard");
+      }
+      return false;
+    case 50:
+      if (gradeStep == 0) {
+        showGrade_50("A wild card on the board can be played with any card.");
+        CloudSdk::CloudEvent("guide_lv50_wildcard");
+      }
+      return false;
+    case 70:
+      if (gradeStep == 0) {
+        showGrade_70("Play the Color Card with a card of the same color.");
+        CloudSdk::CloudEvent("guide_lv70_colorcard");
+      }
+      return false;
+    case 90:
+      if (gradeStep == 0) showGrade_90(" Play the Colored Wildcard with any card of the same color.");
+      return false;
+    default:
+      return false;
+  }
+}
+
+// --- overlay ----------------------------------------------------------------------------------
+
+void GameGrade::creteGrade() {
+  engine::Engine& e = gameControl.engine();
+  if (!gradeTip) {
+    engine::Node* n = e.templates().instantiate(gradeTemplate, &gameControl.node());
+    if (!n) return;
+    GradeCtrl* ctrl = n->getComponent<GradeCtrl>();
+    if (!ctrl) ctrl = n->addComponent<GradeCtrl>();
+    gradeTip = engine::ComponentRef<GradeCtrl>(ctrl);
+    const float w = static_cast<float>(e.screenWidth());
+    const float h = static_cast<float>(e.screenHeight());
+    if (h > 0 && w / h < 0.5625f) n->setLocalScale(engine::Vec3{e.fitFactor(), e.fitFactor(), 1});
+  }
+  gradeTip->node().setActive(true);
+  gradeTip->show();
+}
+
+void GameGrade::lay(const Layout& l) {
+  GradeCtrl* tip = gradeTip.get();
+  if (!tip) return;
+  if (l.text) tip->setText(*l.text);
+  if (l.textPos) tip->setTextPos(*l.textPos);
+  tip->setMaskPosAndRect(l.mask, l.maskSize);
+  if (l.arrow) {
+    tip->jiantou->setActive(true);
+    tip->setJiantouPos(*l.arrow, l.dir);
+  } else {
+    tip->jiantou->setActive(false);
+  }
+  if (l.tap) tip->SetCanClick([this] { hideGrade(); });
+}
+
+Vec2 GameGrade::getActualPoint(Vec2 pos) const {
+  const engine::Engine& e = gameControl.engine();
+  const float w = static_cast<float>(e.screenWidth());
+  const float h = static_cast<float>(e.screenHeight());
+  const float a = (h > 0 && w / h < 0.5625f) ? w * 1280.0f / (h * 720.0f) : 1.0f;
+  return {pos.x, pos.y + pos.y * (1 - a)};
+}
+
+void GameGrade::hideGrade() {
+  if (GradeCtrl* tip = gradeTip.get()) tip->node().setActive(false);
+  gameControl.gamePanel->setActive(false);
+}
+
+void GameGrade::destroyGrade() {
+  if (GradeCtrl* tip = gradeTip.get()) tip->node().destroy();
+  gradeTip = {};
+}
+
+// --- what a step does to the round ---------------------------------------------------------------
+
+void GameGrade::raisePanel() {
+  gameControl.gamePanel->setActive(true);
+  gameControl.gamePanel->setAsLastSibling();
+}
+
+void GameGrade::raiseFirstPlayable() {
+  if (Card* c = gameControl.GetCanPickCard()) c->node().setAsLastSibling();
+}
+
+void GameGrade::raiseTool(engine::Node* btn, const char* event) {
+  raisePanel();
+  btn->setParent(gameControl.gameNode, true);
+  btn->setAsLastSibling();
+  CloudSdk::CloudEvent(event);
+}
+
+// --- steps ------------------------------------------------------------------------------------
+
+void GameGrade::showGrade_1_1() {
+  creteGrade();
+  ++gradeStep;
+  raisePanel();
+  raiseFirstPlayable();
+  lay({std::nullopt, std::nullopt, {-56, -111}, {289, 298}, Vec2{35, 36}, 0, false});
+}
+
+void GameGrade::showGrade_1_2() {
+  creteGrade();
+  ++gradeStep;
+  raiseFirstPlayable();
+  lay({std::nullopt, std::nullopt, {41, -111}, {289, 298}, Vec2{149, 36}, 0, false});
+}
+
+void GameGrade::showGrade_1_3() {
+  creteGrade();
+  ++gradeStep;
+  Vec2 top{};
+  if (!gameControl.drawCards.empty())
+    if (Card* c = gameControl.drawCards.back().get()) {
+      c->node().setAsLastSibling();
+      top = c->node().localPosition().xy();
+    }
+  lay({"No matches left. Draw a new card!", Vec2{0, -55}, top, {289, 298}, top + Vec2{100, 150}, 0, false});
+}
+
+void GameGrade::showGrade_2_1() {
+  creteGrade();
+  ++gradeStep;
+  lay({"Fill your Combo Meter and earn coins!", Vec2{0, 120}, getActualPoint({-98, 555}), {339, 225},
+       getActualPoint({-195, 423}), 1, true});
+}
+
+void GameGrade::showGrade_2_2() {
+  creteGrade();
+  ++gradeStep;
+  lay({"You won a Gold Combo reward!", Vec2{0, 120}, getActualPoint({-22, 570}), {339, 225}, std::nullopt, 0, true});
+}
+
+void GameGrade::showGrade_Combo(const std::string& txt) {
+  creteGrade();
+  ++gradeStep;
+  lay({txt, Vec2{0, 120}, getActualPoint({-22, 570}), {339, 225}, std::nullopt, 0, true});
+  CloudSdk::CloudEvent("guide_lv2_combo3");
+}
+
+void GameGrade::showGrade_10(const std::string& txt) {
+  creteGrade();
+  ++gradeStep;
+  raisePanel();
+  raiseFirstPlayable();
+  lay({txt, Vec2{0, 304}, {-190, -129}, {289, 298}, Vec2{-47, -24}, 0, false});
+}
+
+void GameGrade::showGrade_30(const std::string& txt) {
+  creteGrade();
+  ++gradeStep;
+  raisePanel();
+  lay({txt, Vec2{0, 427}, {-89, 161}, {289, 298}, Vec2{36, 260}, 0, true});
+}
+
+void GameGrade::showGrade_50(const std::string& txt) {
+  creteGrade();
+  ++gradeStep;
+  raisePanel();
+  lay({txt, Vec2{0, -72}, {-13, 289}, {289, 298}, Vec2{-94, 123}, 1, true});
+}
+
+void GameGrade::showGrade_70(const std::string& txt) {
+  creteGrade();
+  ++gradeStep;
+  raisePanel();
+  lay({txt, Vec2{0, -184}, {-190, 165}, {289, 298}, Vec2{-218, -19}, 1, true});
+}
+
+void GameGrade::showGrade_90(const std::string& txt) {
+  creteGrade();
+  ++gradeStep;
+  raisePanel();
+  lay({txt, Vec2{0, -287}, {-245, 70}, {289, 298}, Vec2{-142, -106}, 3, true});
+}
+
+void GameGrade::showUndoTip() {
+  creteGrade();
+  raiseTool(gameControl.undoBtn, "guide_undo");
+  lay({"You missed a card. Undo your move.", getActualPoint({0, -144}), getActualPoint({158, -491}), {289, 298},
+       getActualPoint({241, -355}), 0, false});
+}
+
+void GameGrade::showAdd5Tip() {
+  creteGrade();
+  raiseTool(gameControl.add5Btn, "guide_+5card");
+  lay({"You are out of cards. Draw five more cards.", getActualPoint({0, 100}), getActualPoint({-154.5f, -469}),
+       {309, 318}, getActualPoint({0, -200}), 0, false});
+}
+
+void GameGrade::showWildTip() {
+  creteGrade();
+  raiseTool(gameControl.wildBtn, "guide_lv5_daily");
+  lay({"No more matches. Draw a Wild Card. ", getActualPoint({0, -119}), getActualPoint({244, -473}), {309, 318},
+       getActualPoint({144, -319}), 2, false});
+}
+
+void GameGrade::add2CardTip(engine::Vec3 pos) {
+  creteGrade();
+  ++gradeStep;
+  raisePanel();
+  gameControl.GuideSwitch = true;
+  lay({"Reveal the +2 Card to get additional cards!", Vec2{0, 314}, pos.xy(), {237, 281}, pos.xy() + Vec2{100, 150}, 0,
+       false});
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,71 @@
+// The in-round guide: counts guide steps for one round, decides which step is due on the
+// guided levels (1, 2, 10, 30, 50, 70, 90), shows the tool tips and the +2 tip, and lays
+// each step out on the overlay (GradeCtrl, "Prefabs/grade"). The round keeps what the
+// player may touch. Depends on the round controller and the engine.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "game/tutorial/GradeCtrl.h"
+
+namespace tarnvale {
+
+class GameControl;
+
+class GameGrade {
+ public:
+  explicit GameGrade(GameControl& game);
+
+  GameControl& gameControl;
+  int curLevel = 1;
+  std::string gradeTemplate = "Prefabs/grade";
+  engine::ComponentRef<GradeCtrl> gradeTip;
+  /// Guide step counter; 0 at the start of every round.
+  int gradeStep = 0;
+
+  /// The step dispatcher: with `flag` false the round asks, after a board card has left,
+  /// whether a step is due; with `flag` true it asks for the step now. True when the
+  /// round should block input and ask again 0.6 s later.
+  bool showGrade(bool flag);
+  void showGrade_Combo(const std::string& txt);
+  void showUndoTip();
+  void showAdd5Tip();
+  void showWildTip();
+  void add2CardTip(engine::Vec3 pos);
+  /// Hides the overlay (if any) and the round's dimming panel.
+  void hideGrade();
+  void destroyGrade();
+  /// Screen-shape correction for points near the top and bottom edges.
+  engine::Vec2 getActualPoint(engine::Vec2 pos) const;
+
+ private:
+  struct Layout {
+    std::optional<std::string> text;
+    std::optional<engine::Vec2> textPos;
+    engine::Vec2 mask;
+    engine::Vec2 maskSize{289, 298};
+    std::optional<engine::Vec2> arrow;  ///< none: the arrow is hidden
+    int dir = 0;
+    bool tap = false;  ///< a tap anywhere ends the step
+  };
+  void creteGrade();
+  void lay(const Layout& l);
+  void raisePanel();
+  void raiseFirstPlayable();
+  void raiseTool(engine::Node* btn, const char* event);
+  void showGrade_1_1();
+  void showGrade_1_2();
+  void showGrade_1_3();
+  void showGrade_2_1();
+  void showGrade_2_2();
+  void showGrade_10(const std::string& txt);
+  void showGrade_30(const std::string& txt);
+  void showGrade_50(const std::string& txt);
+  void showGrade_70(const std::string& txt);
+  void showGrade_90(const std::string& txt);
+};
+
+}  // namespace tarnvale

@@ -1,0 +1,87 @@
+#include "game/tutorial/GradeCtrl.h"
+
+#include "engine/Engine.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "shell/AudioManger.h"
+
+namespace tarnvale {
+
+void GradeCtrl::registerTemplateType() {
+  engine::Templates::registerComponent("GradeCtrl", [](engine::Node& node, const nlohmann::json&, std::string&) {
+    return node.addComponent<GradeCtrl>();
+  });
+}
+
+engine::Node* GradeCtrl::part(const char* path) {
+  if (engine::Node* n = node().find(path)) return n;
+  engine().resources().warnOnce(std::string("grade:") + path, std::string("Prefabs/grade: no node \"") + path + "\"");
+  engine::Node* n = world().createNode(path, &node());
+  return n;
+}
+
+void GradeCtrl::awake() {
+  panel = part("panel");
+  maskObject = part("mask");
+  textBg = part("textBg");
+  text = textBg->find("text") ? textBg->find("text") : part("textBg/text");
+  jiantou = part("jiantou");
+  if (!text->getComponent<engine::Text>()) text->addComponent<engine::Text>();
+  auto* button = panel->getComponent<engine::Button>();
+  if (!button) button = panel->addComponent<engine::Button>();
+  button->clearClicks();
+  button->addClick([this] { PanelClick(); });
+  button->setInteractable(false);
+  if (auto* img = panel->getComponent<engine::Image>()) img->setRaycastTarget(false);
+  if (engine::Node* c = node().find("continue")) c->setActive(false);
+}
+
+void GradeCtrl::setText(const std::string& txt) { text->getComponent<engine::Text>()->setText(txt); }
+
+void GradeCtrl::setMaskPosAndRect(engine::Vec2 pos, engine::Vec2 size) {
+  maskObject->setLocalPosition(pos.x, pos.y);
+  maskObject->setSize(size);
+}
+
+void GradeCtrl::setTextPos(engine::Vec2 pos) { textBg->setLocalPosition(pos.x, pos.y); }
+
+void GradeCtrl::setJiantouPos(engine::Vec2 pos, int dir) {
+  jiantou->setLocalPosition(pos.x, pos.y);
+  switch (dir) {
+    case 1: jiantou->setLocalEuler({0, 0, 180}); break;
+    case 2: jiantou->setLocalEuler({0, 180, 0}); break;
+    case 3: jiantou->setLocalEuler({0, 180, 180}); break;
+    case 4: jiantou->setLocalEuler({0, 0, 0}); break;
+    default: break;
+  }
+}
+
+void GradeCtrl::SetCanClick(std::function<void()> cb) {
+  if (auto* img = panel->getComponent<engine::Image>()) img->setRaycastTarget(true);
+  panel->getComponent<engine::Button>()->setInteractable(true);
+  call = std::move(cb);
+  if (engine::Node* c = node().find("continue")) c->setActive(true);
+}
+
+void GradeCtrl::PanelClick() {
+  // The overlay is gone after this; keep what the call needs.
+  auto cb = std::move(call);
+  call = nullptr;
+  if (cb) cb();
+  AudioManger::getInstance().PlaySound("button", 0);
+  node().destroy();
+}
+
+void GradeCtrl::show() {
+  auto& tw = engine().tweens();
+  for (engine::Node* n : {jiantou, text, textBg}) {
+    n->setColor(engine::Color::white(0));
+    tw.fade(n, 1, 0.5f);
+  }
+}
+
+}  // namespace tarnvale
