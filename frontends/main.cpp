@@ -1,6 +1,7 @@
 // The `tarnvale` binary: parses the flags, picks the data folder, makes the sound device
-// (SDL2_mixer, or the silent headless one), synthesises the sounds, builds the first
-// scene and hands over to the SDL window, the one-frame screenshot or the headless script.
+// (SDL2_mixer, or the silent headless one), synthesises the sounds, boots the game (or the
+// renderer's demo scene with --demo) and hands over to the SDL window, the one-frame
+// screenshot or the headless script.
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,10 @@
 #include "frontends/DemoScene.h"
 #include "frontends/sdl/SdlApp.h"
 #include "frontends/sdl/SdlAudioDevice.h"
+#include "game/records/DataManager.h"
+#include "game/table/ConstValue.h"
+#include "shell/GameBoot.h"
+#include "shell/SettingCtrl.h"
 #include "shell/SoundBank.h"
 
 #ifndef TARNVALE_DEFAULT_ASSETS
@@ -43,14 +48,30 @@ void loadSounds(engine::AudioDevice& device) {
                    std::to_string(static_cast<int>(report.milliseconds + 0.5)) + " ms");
 }
 
-// The first scene of the game. Until the game's scenes are wired in, the demo scene.
-void buildFirstScene(engine::Engine& engine) { frontend::buildDemoScene(engine); }
+// --level N: the player's record says N is the next level, so the start screen opens it
+// (level 1 goes straight into the round). Saved, so the next launch starts there too.
+void startAtLevel(int level) {
+  tarnvale::GameData& data = tarnvale::DataManager::GetGameData();
+  data.curlevel = level;
+  if (!tarnvale::DataManager::SetGameData()) engine::logWarn("--level " + std::to_string(level) + " holds for this run only");
+}
+
+// The game's start screen, or with --demo the renderer's test scene. The records are read
+// through the engine's data folder, so this runs once the engine exists.
+void buildFirstScene(engine::Engine& engine, const engine::LaunchOptions& o) {
+  if (o.demo) {
+    frontend::buildDemoScene(engine);
+    return;
+  }
+  if (o.level) startAtLevel(*o.level);
+  tarnvale::bootGame(engine);
+}
 
 int runHeadless(const engine::LaunchOptions& o, const engine::DataFolder& data) {
   engine::HeadlessAudioDevice device;
   engine::Engine engine(engineConfig(o, data, &device));
   loadSounds(device);
-  buildFirstScene(engine);
+  buildFirstScene(engine, o);
   engine::HeadlessDriver driver(engine);
   int rc = 0;
   if (o.script) {
@@ -72,7 +93,7 @@ int runScreenshot(const engine::LaunchOptions& o, const engine::DataFolder& data
   engine::HeadlessAudioDevice device;
   engine::Engine engine(engineConfig(o, data, &device));
   loadSounds(device);
-  buildFirstScene(engine);
+  buildFirstScene(engine, o);
   return frontend::runScreenshot(engine, o);
 }
 
@@ -87,8 +108,12 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data) {
   }
   engine::Engine engine(engineConfig(o, data, device.get()));
   loadSounds(*device);
-  buildFirstScene(engine);
-  return frontend::runWindow(engine, o);
+  buildFirstScene(engine, o);
+  // The settings corner's "leave the game" closes the window like the close button does.
+  tarnvale::SettingCtrl::quitApp = [] { frontend::requestQuit(); };
+  const int rc = frontend::runWindow(engine, o);
+  tarnvale::SettingCtrl::quitApp = {};
+  return rc;
 }
 
 }  // namespace
@@ -104,6 +129,10 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::cout << engine::launchUsage();
     return 0;
+  }
+  if (options->level && *options->level > tarnvale::ConstValue::MaxLevel) {
+    std::cerr << "tarnvale: --level goes up to " << tarnvale::ConstValue::MaxLevel << ", not " << *options->level << "\n";
+    return 2;
   }
   engine::Log::setMinLevel(options->verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   engine::setLaunchOptions(*options);

@@ -10,10 +10,11 @@
 #include "engine/resources/Templates.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "game/map/HomeScene.h"
+#include "game/results/ResultsComponents.h"
 #include "game/table/GameScene.h"
 #include "services/ServiceComponents.h"
 #include "shell/AutoDestroy.h"
-#include "shell/MainSceneStub.h"
 #include "shell/SoundBank.h"
 #include "shell/StartScene.h"
 
@@ -45,9 +46,6 @@ void buildStartScene(engine::Engine& e) {
   ensureSceneMusic(root);
 }
 
-// The plain home screen, until the paged one takes "MainScene" over.
-void buildStubMainScene(engine::Engine& e) { ensureSceneMusic(buildFromTemplate(e, "MainScene")); }
-
 void buildRoundScene(engine::Engine& e) {
   buildGameScene(e);
   ensureSceneMusic(sceneRoot(e, "GameScene"));
@@ -64,8 +62,12 @@ void ensureSceneMusic(engine::Node* sceneRoot) {
 
 void registerGameComponents() {
   registerTableComponents();
+  registerHomeComponents();
+  // Component types are known process-wide; the results' registration reaches them through
+  // the running engine's templates.
+  if (engine::Engine::hasCurrent()) registerResultsComponents(engine::Engine::current().templates());
+  else engine::logError("game components: no engine is running; the result windows and the settings corner stay unknown");
   StartScene::registerTemplateType();
-  MainSceneStub::registerTemplateType();
   AutoDestroy::registerTemplateType();
   registerServiceComponents();
   engine::Templates::registerComponent("MusicPlayer", [](engine::Node& node, const nlohmann::json&, std::string&) {
@@ -78,7 +80,7 @@ void bootGame(engine::Engine& engine) {
   startAppServices(engine);
   engine::SceneManager& scenes = engine.scenes();
   scenes.registerScene("StartScene", buildStartScene);
-  scenes.registerScene("MainScene", buildStubMainScene);
+  scenes.registerScene("MainScene", [](engine::Engine& e) { buildMainScene(e); });
   scenes.registerScene("GameScene", buildRoundScene);
   scenes.load("StartScene");
 }

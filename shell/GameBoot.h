@@ -14,8 +14,9 @@ namespace tarnvale {
 /// (built at the end of the next frame).
 void bootGame(engine::Engine& engine);
 
-/// Registers the game's template component types (once per process is enough; repeating
-/// it is harmless).
+/// Registers the game's template component types: the shell's, the round's, the home
+/// screen's, the result windows' and the services' (once per process is enough; repeating
+/// it is harmless). Call it with an engine running.
 void registerGameComponents();
 
 /// Gives the scene's music object "Audio" (a direct child of `sceneRoot`) the music player

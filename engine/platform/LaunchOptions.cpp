@@ -95,6 +95,8 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
     } else if (flag == "--write-sounds") {
       if (!value(v)) return std::nullopt;
       o.writeSounds = v;
+    } else if (flag == "--demo") {
+      o.demo = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {
@@ -110,6 +112,10 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
     error = "--dump runs only with --headless";
     return std::nullopt;
   }
+  if (o.demo && o.level) {
+    error = "--level opens a level of the game; the --demo scene has none";
+    return std::nullopt;
+  }
   if (o.headless && o.screenshot) {
     error = "--screenshot needs the renderer; it does not go with --headless";
     return std::nullopt;
@@ -123,14 +129,15 @@ std::string launchUsage() {
          "  --data-dir DIR         where saves, settings and the log live (also TARNVALE_DATA_DIR)\n"
          "  --assets DIR           the game's assets folder\n"
          "  --seed N               seed of the random source\n"
-         "  --level N              start at level N\n"
+         "  --level N              start the game at level N (saved as the player's level)\n"
          "  --verbose              debug lines in the log\n"
          "  --screenshot FILE      render one frame to a PNG and exit (works without a display)\n"
          "  --after SECONDS        game time to run before the screenshot (default 0)\n"
          "  --headless             no window, no sound\n"
          "  --script FILE          with --headless: run a script of taps, waits and dumps\n"
          "  --dump                 with --headless: print the scene tree as JSON at the end\n"
-         "  --write-sounds DIR     write every sound of the game as a WAV file and exit\n";
+         "  --write-sounds DIR     write every sound of the game as a WAV file and exit\n"
+         "  --demo                 show the renderer's test scene instead of the game\n";
 }
 
 const LaunchOptions& launchOptions() { return current(); }

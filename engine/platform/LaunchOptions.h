@@ -24,6 +24,7 @@ struct LaunchOptions {
   std::optional<std::string> script;  ///< --script FILE (headless)
   bool dump = false;                  ///< --dump: the tree as JSON after the script
   std::optional<std::string> writeSounds;  ///< --write-sounds DIR
+  bool demo = false;                       ///< --demo: the renderer's test scene instead of the game
   bool help = false;
 };
 

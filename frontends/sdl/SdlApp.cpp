@@ -253,6 +253,12 @@ int runWindow(engine::Engine& engine, const engine::LaunchOptions& options) {
   return rc;
 }
 
+void requestQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  if (SDL_PushEvent(&quit) < 0) engine::logWarn(std::string("cannot close the window: ") + SDL_GetError());
+}
+
 int runScreenshot(engine::Engine& engine, const engine::LaunchOptions& options) {
   const int w = options.width, h = options.height;
   engine.setScreenSize(w, h);

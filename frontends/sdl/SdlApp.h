@@ -32,6 +32,8 @@ class SdlVideo {
 
 /// Runs the window until it is closed. Returns the process exit code.
 int runWindow(engine::Engine& engine, const engine::LaunchOptions& options);
+/// Asks the running window to close, as its close button does (safe from any callback).
+void requestQuit();
 /// Advances the virtual clock by options.after seconds, renders one frame of
 /// options.width x options.height pixels and writes it to options.screenshot as a PNG.
 int runScreenshot(engine::Engine& engine, const engine::LaunchOptions& options);

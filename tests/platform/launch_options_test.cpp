@@ -28,6 +28,7 @@ TEST(LaunchOptions, DefaultsAndEveryFlag) {
   EXPECT_FALSE(d->seed);
   EXPECT_FALSE(d->level);
   EXPECT_FALSE(d->headless);
+  EXPECT_FALSE(d->demo);
 
   const auto o = parse({"--size", "720x1280", "--data-dir", "/tmp/d", "--assets", "/a", "--seed", "18446744073709551615",
                         "--level", "37", "--verbose", "--screenshot", "out.png", "--after", "1.5", "--write-sounds", "snd"});
@@ -43,11 +44,12 @@ TEST(LaunchOptions, DefaultsAndEveryFlag) {
   EXPECT_FLOAT_EQ(o->after, 1.5f);
   EXPECT_EQ(o->writeSounds.value(), "snd");
 
-  const auto h = parse({"--headless", "--script", "s.txt", "--dump"});
+  const auto h = parse({"--headless", "--script", "s.txt", "--dump", "--demo"});
   ASSERT_TRUE(h);
   EXPECT_TRUE(h->headless);
   EXPECT_EQ(h->script.value(), "s.txt");
   EXPECT_TRUE(h->dump);
+  EXPECT_TRUE(h->demo);
 }
 
 TEST(LaunchOptions, RefusesWhatItCannotUse) {
@@ -71,6 +73,7 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
       {{"--dump"}, "--headless"},
       {{"--headless", "--screenshot", "x.png"}, "--screenshot"},
       {{"--fullscreen"}, "unknown flag"},
+      {{"--demo", "--level", "3"}, "--demo"},
   };
   for (const Case& c : cases) {
     std::string error;

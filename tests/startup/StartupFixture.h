@@ -23,6 +23,7 @@
 #include "game/table/ConstValue.h"
 #include "shell/AudioManger.h"
 #include "shell/GameBoot.h"
+#include "shell/SettingCtrl.h"
 #include "shell/StartScene.h"
 #include "shell/Utils.h"
 
@@ -71,6 +72,7 @@ class Startup : public ::testing::Test {
     device.addClip("Audios/music", music, 8000);
   }
   void TearDown() override {
+    tarnvale::SettingCtrl::quitApp = {};
     driver.reset();
     eng.reset();
     tarnvale::AudioManger::resetInstance();
@@ -113,6 +115,26 @@ class Startup : public ::testing::Test {
     }
     ADD_FAILURE() << "the loading bar never filled";
     return maxFrames;
+  }
+
+  /// Launches on `level` and goes through the start screen to the home screen.
+  void openHome(int level) {
+    launch(level);
+    runBarToFull();
+    ASSERT_TRUE(driver->tap("StartScene/playBtn"));
+    driver->frame();
+    ASSERT_EQ(scene(), "MainScene");
+    driver->frame();  // the home screen's components start
+  }
+
+  /// Folds the home screen's settings corner out and presses its quit button; the
+  /// leave-the-game window is open and has popped in when this returns.
+  void openQuitWindow() {
+    ASSERT_TRUE(driver->tap("MainScene/topBg/setting/setBtn"));
+    driver->advance(0.5f);
+    ASSERT_TRUE(driver->tap("MainScene/topBg/setting/quitBtn"));
+    driver->advance(0.5f);
+    ASSERT_NE(driver->find("MainScene/quitGame"), nullptr);
   }
 
   /// Stored "is_music" for the next launch; -1 leaves it unset.

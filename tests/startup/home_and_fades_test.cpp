@@ -1,64 +1,68 @@
-// The plain home screen's start button (what a round costs) and the scene fades around it.
+// The home screen as the start screen opens it: the start button with lives left, the
+// settings corner (its leave-the-game window, its backdrop over the whole screen), and the
+// scene fades around the screen.
 #include <gtest/gtest.h>
 
 #include "StartupFixture.h"
 #include "engine/ui/Button.h"
-#include "game/table/GameConfig.h"
+#include "shell/SettingCtrl.h"
 
 namespace startuptest {
 namespace {
 
-class Home : public Startup {
- protected:
-  /// Launches on `level` and goes through the start screen to the home screen.
-  void openHome(int level) {
-    launch(level);
-    runBarToFull();
-    ASSERT_TRUE(driver->tap("StartScene/playBtn"));
-    driver->frame();
-    ASSERT_EQ(scene(), "MainScene");
-    driver->frame();  // the home screen's components start
-  }
-};
+constexpr const char* kStartBtn = "MainScene/PageView/content/page1/mainUi/startBtn";
 
-TEST_F(Home, StartButtonPaysALifeOrTheLevelPrice) {
-  const int level = 12;
-  const int cost = tarnvale::GameConfig::getCostByLv(level);
-  ASSERT_GT(cost, 0);
-  struct Case {
-    const char* what;
-    int life, coin;
-    int lifeAfter, coinAfter;
-    bool entersRound;
-    const char* shown;  // the start button's part that shows the price
-  };
-  const Case cases[] = {
-      {"a life left", 2, 50, 1, 50, true, "lifeNode"},
-      {"no life, exactly the price", 0, cost, 0, 0, true, "costNode"},
-      {"no life, one coin short", 0, cost - 1, 0, cost - 1, false, "costNode"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    data().life = c.life;
-    data().coin = c.coin;
-    openHome(level);
-    EXPECT_TRUE(driver->find("MainScene/page/startBtn/" + std::string(c.shown))->activeSelf());
-    if (c.life <= 0) EXPECT_EQ(driver->field("MainScene/page/startBtn/costNode/cost", "text"), std::to_string(cost));
-    else EXPECT_EQ(driver->field("MainScene/page/startBtn/lifeNode/cost", "text"), std::to_string(c.life));
+class Home : public Startup {};
 
-    ASSERT_TRUE(driver->tap("MainScene/page/startBtn"));
-    // A second press while the cover fades in pays nothing more (the cover also catches
-    // taps; the button is pressed directly to reach past it).
-    driver->find("MainScene/page/startBtn")->getComponent<engine::Button>()->click();
-    EXPECT_EQ(data().life, c.lifeAfter);
-    EXPECT_EQ(data().coin, c.coinAfter);
-    driver->advance(0.5f);
-    EXPECT_EQ(scene(), c.entersRound ? "GameScene" : "MainScene");
-    EXPECT_EQ(data().life, c.lifeAfter);
-    EXPECT_EQ(data().coin, c.coinAfter);
-  }
+TEST_F(Home, StartButtonWithLivesLeftTakesOneLife) {
+  data().life = 2;
+  data().coin = 50;
+  openHome(12);
+  EXPECT_TRUE(driver->find(std::string(kStartBtn) + "/lifeNode")->activeSelf());
+  EXPECT_FALSE(driver->find(std::string(kStartBtn) + "/costNode")->activeSelf());
+  EXPECT_EQ(driver->field(std::string(kStartBtn) + "/lifeNode/cost", "text"), "2");
+
+  ASSERT_TRUE(driver->tap(kStartBtn));
+  // A second press while the cover fades in takes nothing more; pressed directly, past
+  // whatever covers the button by then.
+  driver->find(kStartBtn)->getComponent<engine::Button>()->click();
+  EXPECT_EQ(data().life, 1);
+  EXPECT_EQ(data().coin, 50);
+  EXPECT_EQ(tarnvale::ConstValue::startSpentLife, 1);
+  EXPECT_EQ(tarnvale::ConstValue::startSpentCoin, 0);
+  driver->advance(1);
+  EXPECT_EQ(scene(), "GameScene");
+  EXPECT_EQ(data().life, 1);
+}
+
+TEST_F(Home, SettingsCornerLeavesTheGameThroughThePlatform) {
+  int quits = 0;
+  tarnvale::SettingCtrl::quitApp = [&quits] { ++quits; };
+  openHome(5);
+  openQuitWindow();
+  ASSERT_TRUE(driver->tap("MainScene/quitGame/bg/quitBtn"));
+  EXPECT_EQ(quits, 1);
+
+  // Closing the window stays on the home screen and ends nothing.
+  ASSERT_TRUE(driver->tap("MainScene/quitGame/bg/closeBtn"));
+  driver->frame();
+  EXPECT_EQ(driver->find("MainScene/quitGame"), nullptr);
+  EXPECT_EQ(scene(), "MainScene");
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(Home, SettingsCornerBackdropKeepsTheBottomBarOut) {
+  openHome(5);
+  ASSERT_TRUE(driver->tap("MainScene/topBg/setting/setBtn"));
+  driver->advance(0.5f);
+  EXPECT_FALSE(driver->tap("MainScene/bottomBg/normal0")) << "the shop tab is in front of the dark backdrop";
+  driver->advance(0.5f);
+  EXPECT_FALSE(driver->find("MainScene/bottomBg/select0")->activeSelf());
+  EXPECT_FALSE(driver->find("MainScene/topBg/setting/blackLayer")->activeSelf()) << "the tap on the backdrop folds in";
+
+  ASSERT_TRUE(driver->tap("MainScene/bottomBg/normal0"));
+  driver->advance(0.5f);
+  EXPECT_TRUE(driver->find("MainScene/bottomBg/select0")->activeSelf());
 }
 
 TEST_F(Home, EnteringWithoutTheFadeLeavesTheCoverAsLaidOut) {

@@ -51,7 +51,7 @@ TEST_F(Startup, LaterLevelShowsPlayAndWaitsForTheTap) {
   driver->frame();
   EXPECT_EQ(scene(), "MainScene");
   driver->frame();
-  EXPECT_EQ(driver->field("MainScene/page/lvText", "text"), "Level 5");
+  EXPECT_EQ(driver->field("MainScene/PageView/content/page1/mainUi/startBtn/lvText", "text"), "5");
 }
 
 TEST_F(Startup, BarRisesOnePercentAFrameTowardTheLoad) {
@@ -91,9 +91,11 @@ TEST_F(Startup, ReturningToTheStartScreenDoesNotStartTheAdsAgain) {
   ASSERT_TRUE(driver->tap("StartScene/playBtn"));
   driver->frame();
   ASSERT_EQ(scene(), "MainScene");
+  driver->frame();
 
   // The settings corner's way back: no cover, straight to the start screen.
-  tarnvale::Utils::jumpOutScene(nullptr, "StartScene");
+  openQuitWindow();
+  ASSERT_TRUE(driver->tap("MainScene/quitGame/bg/titleBtn"));
   driver->frame();
   ASSERT_EQ(scene(), "StartScene");
   runBarToFull();
