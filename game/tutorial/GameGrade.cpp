@@ -180,14 +180,14 @@ void GameGrade::showGrade_1_1() {
   ++gradeStep;
   raisePanel();
   raiseFirstPlayable();
-  lay({std::nullopt, std::nullopt, {-56, -111}, {289, 298}, Vec2{35, 36}, 0, false});
+  lay({std::nullopt, std::nullopt, {-56, -111}, {289, 298}, Vec2{26, 2}, 0, false});
 }
 
 void GameGrade::showGrade_1_2() {
   creteGrade();
   ++gradeStep;
   raiseFirstPlayable();
-  lay({std::nullopt, std::nullopt, {41, -111}, {289, 298}, Vec2{149, 36}, 0, false});
+  lay({std::nullopt, std::nullopt, {41, -111}, {289, 298}, Vec2{123, 2}, 0, false});
 }
 
 void GameGrade::showGrade_1_3() {
@@ -199,7 +199,7 @@ void GameGrade::showGrade_1_3() {
       c->node().setAsLastSibling();
       top = c->node().localPosition().xy();
     }
-  lay({"No matches left. Draw a new card!", Vec2{0, -55}, top, {289, 298}, top + Vec2{100, 150}, 0, false});
+  lay({"No matches left. Draw a new card!", Vec2{0, -55}, top, {289, 298}, top + Vec2{82, 113}, 0, false});
 }
 
 void GameGrade::showGrade_2_1() {

@@ -45,6 +45,22 @@ void GradeCtrl::setText(const std::string& txt) { text->getComponent<engine::Tex
 void GradeCtrl::setMaskPosAndRect(engine::Vec2 pos, engine::Vec2 size) {
   maskObject->setLocalPosition(pos.x, pos.y);
   maskObject->setSize(size);
+  // The window's four dim pieces reach far past any canvas, so the whole screen is dark
+  // around the window whatever its size and the screen's shape.
+  constexpr float kReach = 2000;
+  const float hw = size.x * 0.5f, hh = size.y * 0.5f;
+  const struct {
+    const char* name;
+    engine::Vec2 at, extent;
+  } pieces[] = {{"dimTop", {0, hh + kReach * 0.5f}, {2 * kReach, kReach}},
+                {"dimBottom", {0, -hh - kReach * 0.5f}, {2 * kReach, kReach}},
+                {"dimLeft", {-hw - kReach * 0.5f, 0}, {kReach, size.y}},
+                {"dimRight", {hw + kReach * 0.5f, 0}, {kReach, size.y}}};
+  for (const auto& p : pieces)
+    if (engine::Node* n = maskObject->find(p.name)) {
+      n->setLocalPosition(p.at.x, p.at.y);
+      n->setSize(p.extent);
+    }
 }
 
 void GradeCtrl::setTextPos(engine::Vec2 pos) { textBg->setLocalPosition(pos.x, pos.y); }
@@ -79,7 +95,10 @@ void GradeCtrl::PanelClick() {
 void GradeCtrl::show() {
   auto& tw = engine().tweens();
   for (engine::Node* n : {jiantou, text, textBg}) {
-    n->setColor(engine::Color::white(0));
+    // Fade in with the template's tint kept (the guide text is dark on its light box).
+    engine::Color c = n->color();
+    c.a = 0;
+    n->setColor(c);
     tw.fade(n, 1, 0.5f);
   }
 }
