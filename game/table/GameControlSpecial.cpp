@@ -29,43 +29,8 @@ void setText(Node* n, const std::string& text) {
 // --- +2 and coin cards ----------------------------------------------------------------------
 
 void GameControl::add2Card(Vec3 pos) {
-  panel->setActive(true);
-  const int n = static_cast<int>(drawCards.size());
-  const bool empty = n == 0;
-  float tx = stockX(std::max(n, 1), 0);
-  int finalLayer = 0;
-  if (empty) {
-    add5Btn->setActive(false);
-    tx = kStockTopX;
-    finalLayer = 100;
-  }
-  auto& tw = engine().tweens();
-  for (int k = 0; k < 2; ++k) {
-    Card* card = createCard(pos, gameNode->childCount(), static_cast<int>(CardGroup::Draw));
-    drawCards.insert(drawCards.begin(), engine::ComponentRef<Card>(card));
-    Node* cn = &card->node();
-    cn->setActive(false);
-    if (empty && k == 0) card->canClick = true;
-    const float start = 0.2f + 0.2f * static_cast<float>(k);
-    const Vec3 e = cn->localEuler();
-    engine::Tween& seq = tw.sequence(cn)
-                             .appendInterval(start)
-                             .appendCallback([this, cn, k] {
-                               sound("card_flip_" + std::to_string(k + 1));
-                               cn->setActive(true);
-                             })
-                             .append(tw.rotate(cn, {e.x, e.y, e.z + 360}, 0.5f))
-                             .join(tw.jumpLocal(cn, {tx, curPosY, 0}, 250, 1, 0.6f))
-                             .join(tw.scale(cn, 1.4f, 0.3f))
-                             .insert(start + 0.3f, tw.scale(cn, 1.0f, 0.3f))
-                             .insertCallback(start + 0.5f, [cn, finalLayer] { cn->setSiblingIndex(finalLayer); });
-    if (k == 1)
-      seq.onComplete([this] {
-        panel->setActive(false);
-        resetDrawPos();
-      });
-    track(seq);
-  }
+  // Each card is created on top of the board and drops to the stock's layer mid-flight.
+  flyCardsToStock(2, pos, -1, drawCards.empty() ? 100 : 0);
 }
 
 void GameControl::showAdd2CardTip(Card* card) {

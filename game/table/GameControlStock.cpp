@@ -101,33 +101,40 @@ void GameControl::showAdd5Tip() {
   if (gameGrade) gameGrade->showAdd5Tip();
 }
 
+// --- paying for a tool -------------------------------------------------------------------------------
+
+bool GameControl::payForTool(Node* btn, int& owned, int& savedOwned, int& paidUses, int (*price)(int, int)) {
+  if (owned > 0) {
+    owned -= 1;
+    savedOwned = owned;
+    DataManager::SetGameData();
+    setText(btn->find("numBg/Text"), std::to_string(owned));
+    if (owned == 0) {
+      btn->find("numBg")->setActive(false);
+      btn->find("coinBg")->setActive(true);
+    }
+    return true;
+  }
+  const int cost = price(curLevel, paidUses);
+  if (coinNum < cost) {
+    showShop();
+    return false;
+  }
+  coinNum -= cost;
+  DataManager::GetGameData().coin = coinNum;
+  DataManager::SetGameData();
+  if (paidUses < 2) paidUses += 1;
+  RefreshCoin();
+  setText(btn->find("coinBg/Text"), std::to_string(price(curLevel, paidUses)));
+  return true;
+}
+
 // --- +5 cards -------------------------------------------------------------------------------------
 
 bool GameControl::onAdd5CardClick() {
   GameData& data = DataManager::GetGameData();
   if (!freeAdd5) {
-    if (toolAdd5Num > 0) {
-      toolAdd5Num -= 1;
-      data.tool_add5 = toolAdd5Num;
-      DataManager::SetGameData();
-      setText(add5Btn->find("numBg/Text"), std::to_string(toolAdd5Num));
-      if (toolAdd5Num == 0) {
-        add5Btn->find("numBg")->setActive(false);
-        add5Btn->find("coinBg")->setActive(true);
-      }
-    } else {
-      const int price = add5Price(curLevel, useAdd5_num);
-      if (coinNum < price) {
-        showShop();
-        return false;
-      }
-      coinNum -= price;
-      data.coin = coinNum;
-      DataManager::SetGameData();
-      if (useAdd5_num < 2) useAdd5_num += 1;
-      RefreshCoin();
-      setText(add5Btn->find("coinBg/Text"), std::to_string(add5Price(curLevel, useAdd5_num)));
-    }
+    if (!payForTool(add5Btn, toolAdd5Num, data.tool_add5, useAdd5_num, add5Price)) return false;
   }
   clickAdd5Btn += 1;
   const bool offer = clickAdd5Btn == 3 && curLevel >= 11;
@@ -193,38 +200,44 @@ void GameControl::showAdBox() {
 }
 
 void GameControl::Add3Card() {
+  // The box's cards slip in just under the stock's bottom card.
+  int layer = drawCards.empty() ? 100 : 0;
+  if (!drawCards.empty())
+    if (Card* bottom = drawCards.front().get()) layer = std::max(0, bottom->node().siblingIndex() - 1);
+  flyCardsToStock(3, {0, 0, 0}, layer, -1);
+}
+
+void GameControl::flyCardsToStock(int count, Vec3 from, int layer, int settleLayer) {
   panel->setActive(true);
   const int n = static_cast<int>(drawCards.size());
-  float tx = stockX(std::max(n, 1), 0);
-  int layer = 0;
   const bool empty = n == 0;
+  float tx = stockX(std::max(n, 1), 0);
   if (empty) {
     add5Btn->setActive(false);
     tx = kStockTopX;
-    layer = 100;
-  } else if (Card* bottom = drawCards.front().get()) {
-    layer = std::max(0, bottom->node().siblingIndex() - 1);
   }
   auto& tw = engine().tweens();
-  for (int i = 0; i < 3; ++i) {
-    Card* card = createCard({0, 0, 0}, layer, static_cast<int>(CardGroup::Draw));
+  for (int k = 0; k < count; ++k) {
+    Card* card = createCard(from, layer < 0 ? gameNode->childCount() : layer, static_cast<int>(CardGroup::Draw));
     drawCards.insert(drawCards.begin(), engine::ComponentRef<Card>(card));
     Node* cn = &card->node();
     cn->setActive(false);
-    if (empty && i == 0) card->canClick = true;
-    const float start = 0.2f + 0.2f * static_cast<float>(i);
+    if (empty && k == 0) card->canClick = true;
+    const float start = 0.2f + 0.2f * static_cast<float>(k);
     const Vec3 e = cn->localEuler();
     engine::Tween& seq = tw.sequence(cn)
                              .appendInterval(start)
-                             .appendCallback([this, cn, i] {
-                               sound("card_flip_" + std::to_string(i + 1));
+                             .appendCallback([this, cn, k] {
+                               sound("card_flip_" + std::to_string(k + 1));
                                cn->setActive(true);
                              })
                              .append(tw.rotate(cn, {e.x, e.y, e.z + 360}, 0.5f))
                              .join(tw.jumpLocal(cn, {tx, curPosY, 0}, 250, 1, 0.6f))
                              .join(tw.scale(cn, 1.4f, 0.3f))
                              .insert(start + 0.3f, tw.scale(cn, 1.0f, 0.3f));
-    if (i == 2)
+    if (settleLayer >= 0)
+      seq.insertCallback(start + 0.5f, [cn, settleLayer] { cn->setSiblingIndex(settleLayer); });
+    if (k == count - 1)
       seq.onComplete([this] {
         panel->setActive(false);
         resetDrawPos();
@@ -255,28 +268,7 @@ bool GameControl::onUndoClick() {
   if (undoCards.size() < 2 || clickNum > 0) return false;
   GameData& data = DataManager::GetGameData();
   if (!freeUndo) {
-    if (toolUndoNum > 0) {
-      toolUndoNum -= 1;
-      data.tool_back = toolUndoNum;
-      DataManager::SetGameData();
-      setText(undoBtn->find("numBg/Text"), std::to_string(toolUndoNum));
-      if (toolUndoNum == 0) {
-        undoBtn->find("numBg")->setActive(false);
-        undoBtn->find("coinBg")->setActive(true);
-      }
-    } else {
-      const int price = undoPrice(curLevel, useUndo_num);
-      if (coinNum < price) {
-        showShop();
-        return false;
-      }
-      coinNum -= price;
-      data.coin = coinNum;
-      DataManager::SetGameData();
-      if (useUndo_num < 2) useUndo_num += 1;
-      RefreshCoin();
-      setText(undoBtn->find("coinBg/Text"), std::to_string(undoPrice(curLevel, useUndo_num)));
-    }
+    if (!payForTool(undoBtn, toolUndoNum, data.tool_back, useUndo_num, undoPrice)) return false;
   }
   TaskManager::DOTask(12, 1, 1);
   sound("undo");

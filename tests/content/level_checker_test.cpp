@@ -275,10 +275,10 @@ TEST(PageChecker, EachBrokenPageRuleIsCaught) {
   auto page = [](int index) {
     LvDataList l;
     const MapPage& p = kMapPages[static_cast<size_t>(index)];
-    for (int k = 0; k < p.items(); ++k) {
+    for (int k = 0; k < p.levelCount(); ++k) {
       LvData d;
       d.lv = p.startLv() + k + 1;
-      d.rewardType = k + 1 == p.items() ? kRewardChest : 0;
+      d.rewardType = k + 1 == p.levelCount() ? kRewardChest : 0;
       l.list.push_back(d);
     }
     return l;

@@ -33,6 +33,7 @@
 #include "shell/AudioManger.h"
 #include "shell/GameBoot.h"
 #include "shell/Utils.h"
+#include "support/GameTestEnv.h"
 
 namespace hometest {
 
@@ -65,29 +66,13 @@ inline std::string spriteOf(engine::Node* n) {
 class Home : public ::testing::Test {
  protected:
   void SetUp() override {
-    tarnvale::RecordsContext::reset();
-    tarnvale::RecordsContext::setDataFolder({});
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::TaskManager::resetForTests();
-    tarnvale::AudioManger::resetInstance();
-    tarnvale::ConstValue::playNext = false;
+    test::resetGameState();
     tarnvale::ConstValue::starNum = 3;
-    tarnvale::ConstValue::isChamption = false;
-    tarnvale::ConstValue::startSpentLife = 0;
-    tarnvale::ConstValue::startSpentCoin = 0;
-    tarnvale::Utils::isLaoding = false;
   }
   void TearDown() override {
     driver.reset();
     eng.reset();
-    tarnvale::AudioManger::resetInstance();
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::TaskManager::resetForTests();
-    tarnvale::RecordsContext::reset();
-    tarnvale::ConstValue::playNext = false;
-    tarnvale::ConstValue::isChamption = false;
+    test::clearGameState();
   }
 
   tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
@@ -95,8 +80,7 @@ class Home : public ::testing::Test {
 
   /// Builds the home screen and runs the frame in which its components start.
   void openHome() {
-    engine::EngineConfig cfg;
-    cfg.assetsRoot = std::string(TARNVALE_SOURCE_DIR) + "/assets";
+    engine::EngineConfig cfg = test::shippedConfig();
     cfg.localClock = &clock;
     eng = std::make_unique<engine::Engine>(cfg);
     driver = std::make_unique<engine::HeadlessDriver>(*eng);

@@ -33,6 +33,7 @@
 #include "shell/GameBoot.h"
 #include "shell/SettingCtrl.h"
 #include "shell/Utils.h"
+#include "support/GameTestEnv.h"
 
 namespace resultstest {
 
@@ -46,64 +47,20 @@ inline const char* kRoundCorner =
     R"({"name": "setting", "template": "Prefabs/setting", "position": [305, -34],
         "components": [{"type": "SettingCtrl", "isGaming": true}]})";
 
-/// Log lines, debug ones included, kept off stderr.
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    engine::Log::setMinLevel(engine::LogLevel::Debug);
-    engine::Log::setQuiet(true);
-    engine::Log::setSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogLines() {
-    engine::Log::setSink({});
-    engine::Log::setMinLevel(engine::LogLevel::Info);
-    engine::Log::setQuiet(false);
-  }
-  LogLines(const LogLines&) = delete;
-  LogLines& operator=(const LogLines&) = delete;
-  int count(const std::string& exact) const {
-    int n = 0;
-    for (const auto& l : lines) n += l == exact;
-    return n;
-  }
-  int countContaining(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-};
+using test::LogLines;
 
 class Results : public ::testing::Test {
  protected:
   void SetUp() override {
-    tarnvale::RecordsContext::reset();
-    tarnvale::RecordsContext::setDataFolder({});
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::TaskManager::resetForTests();
-    tarnvale::AudioManger::resetInstance();
-    tarnvale::ConstValue::gameControl = {};
-    tarnvale::ConstValue::isChamption = false;
-    tarnvale::ConstValue::playNext = false;
+    test::resetGameState();
     tarnvale::ConstValue::starNum = 3;
-    tarnvale::ConstValue::startSpentLife = 0;
-    tarnvale::ConstValue::startSpentCoin = 0;
-    tarnvale::Utils::isLaoding = false;
     std::vector<int16_t> music(8000 * 30, 1000);
     device.addClip("Audios/music", music, 8000);
   }
   void TearDown() override {
     driver.reset();
     eng.reset();
-    // The round's weak reference would point into the engine just destroyed.
-    tarnvale::ConstValue::gameControl = {};
-    tarnvale::AudioManger::resetInstance();
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::TaskManager::resetForTests();
-    tarnvale::RecordsContext::reset();
-    tarnvale::ConstValue::isChamption = false;
-    tarnvale::Utils::isLaoding = false;
+    test::clearGameState();
   }
 
   tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
@@ -113,8 +70,7 @@ class Results : public ::testing::Test {
   /// An engine with the game's and the results' component types and two scenes: the real
   /// round and a stand-in home screen. `w` x `h` is the screen.
   void boot(int w = 720, int h = 1280) {
-    engine::EngineConfig cfg;
-    cfg.assetsRoot = std::string(TARNVALE_SOURCE_DIR) + "/assets";
+    engine::EngineConfig cfg = test::shippedConfig();
     cfg.screenWidth = w;
     cfg.screenHeight = h;
     cfg.audio = &device;

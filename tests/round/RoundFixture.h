@@ -27,6 +27,7 @@
 #include "game/tutorial/GameGrade.h"
 #include "shell/AudioManger.h"
 #include "shell/SoundBank.h"
+#include "support/GameTestEnv.h"
 
 namespace roundtest {
 
@@ -102,8 +103,7 @@ class Round : public ::testing::Test {
     audio = std::make_unique<engine::HeadlessAudioDevice>();
     const std::vector<int16_t> blip(80, 0);
     for (const std::string& name : tarnvale::SoundBank::soundNames()) audio->addClip("Audios/" + name, blip, 8000);
-    engine::EngineConfig cfg;
-    cfg.assetsRoot = std::string(TARNVALE_SOURCE_DIR) + "/assets";
+    engine::EngineConfig cfg = test::shippedConfig();
     cfg.seed = seed;
     cfg.audio = audio.get();
     cfg.screenWidth = screenWidth;
@@ -124,23 +124,11 @@ class Round : public ::testing::Test {
   }
 
   void SetUp() override {
-    tarnvale::RecordsContext::reset();
-    tarnvale::RecordsContext::setDataFolder({});
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::TaskManager::resetForTests();
-    tarnvale::ConstValue::isChamption = false;
-    tarnvale::ConstValue::playNext = false;
-    tarnvale::ConstValue::startSpentLife = 0;
-    tarnvale::ConstValue::startSpentCoin = 0;
+    test::resetGameState();
   }
   void TearDown() override {
     eng.reset();
-    tarnvale::AudioManger::resetInstance();
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::TaskManager::resetForTests();
-    tarnvale::RecordsContext::reset();
+    test::clearGameState();
   }
 
   tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }

@@ -27,35 +27,11 @@
 #include "services/iCabkll.h"
 #include "shell/AudioManger.h"
 #include "shell/Utils.h"
+#include "support/GameTestEnv.h"
 
 namespace servicestest {
 
-/// Log lines, debug ones included, kept off stderr.
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    engine::Log::setMinLevel(engine::LogLevel::Debug);
-    engine::Log::setQuiet(true);
-    engine::Log::setSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogLines() {
-    engine::Log::setSink({});
-    engine::Log::setMinLevel(engine::LogLevel::Info);
-    engine::Log::setQuiet(false);
-  }
-  LogLines(const LogLines&) = delete;
-  LogLines& operator=(const LogLines&) = delete;
-  int count(const std::string& exact) const {
-    int n = 0;
-    for (const auto& l : lines) n += l == exact;
-    return n;
-  }
-  int countContaining(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-};
+using test::LogLines;
 
 /// A window offering a video, as the game's windows do: its reward work runs on its own
 /// timer 0.1 s after the facade's call.
@@ -75,24 +51,14 @@ struct VideoWindow : engine::Component, tarnvale::iCabkll {
 class Services : public ::testing::Test {
  protected:
   void SetUp() override {
-    tarnvale::RecordsContext::reset();
-    tarnvale::RecordsContext::setDataFolder({});
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::AudioManger::resetInstance();
-    tarnvale::ConstValue::gameControl = {};
-    tarnvale::ConstValue::playNext = false;
+    test::resetGameState();
     tarnvale::ConstValue::freePasterWatch = true;
     tarnvale::Utils::isLoadAding = false;
   }
   void TearDown() override {
     driver.reset();
     eng.reset();
-    tarnvale::ConstValue::gameControl = {};
-    tarnvale::AudioManger::resetInstance();
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::RecordsContext::reset();
+    test::clearGameState();
     tarnvale::Utils::isLoadAding = false;
   }
 

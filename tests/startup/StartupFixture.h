@@ -26,6 +26,7 @@
 #include "shell/SettingCtrl.h"
 #include "shell/StartScene.h"
 #include "shell/Utils.h"
+#include "support/GameTestEnv.h"
 
 namespace startuptest {
 
@@ -34,40 +35,13 @@ inline const char* kLevel = R"({"drawCardSize": 6, "drawCardList": [], "gameCard
   {"key": 0, "point": 5, "color": 1, "position": {"x": -80, "y": 0}, "preCardList": []},
   {"key": 1, "point": 9, "color": 2, "position": {"x": 80, "y": 0}, "preCardList": []}]})";
 
-/// Log lines, debug ones included, kept off stderr.
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    engine::Log::setMinLevel(engine::LogLevel::Debug);
-    engine::Log::setQuiet(true);
-    engine::Log::setSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogLines() {
-    engine::Log::setSink({});
-    engine::Log::setMinLevel(engine::LogLevel::Info);
-    engine::Log::setQuiet(false);
-  }
-  LogLines(const LogLines&) = delete;
-  LogLines& operator=(const LogLines&) = delete;
-  int count(const std::string& exact) const {
-    int n = 0;
-    for (const auto& l : lines) n += l == exact;
-    return n;
-  }
-};
+using test::LogLines;
 
 class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
-    tarnvale::RecordsContext::reset();
-    tarnvale::RecordsContext::setDataFolder({});
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::AudioManger::resetInstance();
+    test::resetGameState();
     tarnvale::ConstValue::hasInitSdk = false;
-    tarnvale::ConstValue::startSpentLife = 0;
-    tarnvale::ConstValue::startSpentCoin = 0;
-    tarnvale::Utils::isLaoding = false;
     std::vector<int16_t> music(8000, 1000);
     device.addClip("Audios/music", music, 8000);
   }
@@ -75,11 +49,7 @@ class Startup : public ::testing::Test {
     tarnvale::SettingCtrl::quitApp = {};
     driver.reset();
     eng.reset();
-    tarnvale::AudioManger::resetInstance();
-    tarnvale::DataManager::resetForTests();
-    tarnvale::TimeManger::resetForTests();
-    tarnvale::RecordsContext::reset();
-    tarnvale::Utils::isLaoding = false;
+    test::clearGameState();
   }
 
   tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
@@ -87,8 +57,7 @@ class Startup : public ::testing::Test {
   /// A launch on `level` with a screen of w x h; runs the frame that builds the start screen.
   void launch(int level, int w = 720, int h = 1280) {
     data().curlevel = level;
-    engine::EngineConfig cfg;
-    cfg.assetsRoot = std::string(TARNVALE_SOURCE_DIR) + "/assets";
+    engine::EngineConfig cfg = test::shippedConfig();
     cfg.screenWidth = w;
     cfg.screenHeight = h;
     cfg.audio = &device;

@@ -5,30 +5,16 @@
 
 #include <array>
 
+#include "game/map/LevelPages.h"
 #include "game/table/CardTypes.h"
 
 namespace tarnvale::content {
 
 inline constexpr int kLevelCount = 1000;
 
-/// One level-map page: its file "data/<name>" holds one record per level from `firstLevel`
-/// to `lastLevel` (a page's first level is the previous page's last one).
-struct MapPage {
-  int firstLevel;
-  int lastLevel;
-  const char* name;
-  int items() const { return lastLevel - firstLevel + 1; }
-  /// Levels before the page's first button.
-  int startLv() const { return firstLevel - 1; }
-};
-
-inline constexpr std::array<MapPage, 15> kMapPages{{
-    {1, 20, "lv_da_1_20"},       {20, 50, "lv_da_21_50"},     {50, 80, "lv_da_51_80"},
-    {80, 110, "lv_da_81_110"},   {110, 140, "lv_da_111_140"}, {140, 170, "lv_da_141_170"},
-    {170, 200, "lv_da_171_200"}, {200, 250, "lv_da_201_250"}, {250, 300, "lv_da_251_300"},
-    {300, 350, "lv_da_301_350"}, {350, 400, "lv_da_351_400"}, {400, 500, "lv_da_401_500"},
-    {500, 600, "lv_da_501_600"}, {600, 800, "lv_da_601_800"}, {800, 1000, "lv_da_801_1000"},
-}};
+// The level-map pages are the game's own table, so the checker reads exactly what the map shows.
+using tarnvale::kMapPages;
+using tarnvale::MapPage;
 
 /// Map rewards: kinds 1..5 are credited when the marker arrives, 10 is the end-of-page chest.
 inline constexpr int kRewardNone = 0;

@@ -587,10 +587,10 @@ std::vector<Problem> checkPage(int pageIndex, const LvDataList& page, const std:
   std::vector<Problem> out;
   Sink sink{file, out};
   const MapPage& info = kMapPages.at(static_cast<size_t>(pageIndex));
-  const size_t items = static_cast<size_t>(info.items());
+  const size_t items = static_cast<size_t>(info.levelCount());
   if (page.list.size() != items)
     sink.add("", "holds " + std::to_string(page.list.size()) + " records; the page shows " + std::to_string(items) +
-                     " levels (" + std::to_string(info.firstLevel) + " to " + std::to_string(info.lastLevel) + ")");
+                     " levels (" + std::to_string(info.first) + " to " + std::to_string(info.last) + ")");
   for (size_t k = 0; k < page.list.size() && k < items; ++k) {
     const LvData& d = page.list[k];
     const int level = info.startLv() + static_cast<int>(k) + 1;
@@ -700,7 +700,7 @@ AssetsReport checkAssets(const std::filesystem::path& assets) {
     if (previous && !previous->list.empty() && !page->list.empty() &&
         previous->list.back().difficulty != page->list.front().difficulty)
       report.problems.push_back({name, recordWhere(0),
-                                 "difficulty differs from the same level " + std::to_string(kMapPages[p].firstLevel) +
+                                 "difficulty differs from the same level " + std::to_string(kMapPages[p].first) +
                                      " on the page before"});
     previous = std::move(page);
   }

@@ -160,11 +160,11 @@ int writeAll(const Args& a) {
   for (size_t p = 0; everything && p < content::kMapPages.size(); ++p) {
     const content::MapPage& page = content::kMapPages[p];
     LvDataList list;
-    for (int k = 0; k < page.items(); ++k) {
+    for (int k = 0; k < page.levelCount(); ++k) {
       LvData d;
       d.lv = page.startLv() + k + 1;
       d.difficulty = levelMood(d.lv) == LevelMood::Hard ? 1 : 0;
-      const bool last = k + 1 == page.items();
+      const bool last = k + 1 == page.levelCount();
       // The first level of a page was reached on the page before; its reward is paid there.
       d.rewardType = last ? content::kRewardChest : (p > 0 && k == 0) ? content::kRewardNone : levelReward(d.lv);
       list.list.push_back(d);
