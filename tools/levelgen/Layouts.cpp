@@ -101,7 +101,7 @@ std::vector<Slot> twinPeaks(int size) {
   return unique(k.s);
 }
 
-std::vector<Slot> triPeaks(int size) {
+std::vector<Slot> threePeaks(int size) {
   Sketch k;
   const int rowsCount = 3 + size;
   for (int p = -1; p <= 1; ++p) k.peak(p * 2 * (rowsCount - 1) * h, 0, rowsCount);
@@ -736,7 +736,7 @@ const std::vector<LayoutTemplate>& layoutTemplates() {
       {"pyramid", 4, {O::BottomFront}, true, pyramid},
       {"inverted-pyramid", 3, {O::TopFront, O::InnerFront}, true, invertedPyramid},
       {"twin-peaks", 3, {O::BottomFront}, true, twinPeaks},
-      {"tri-peaks", 2, {O::BottomFront}, true, triPeaks},
+      {"three-peaks", 2, {O::BottomFront}, true, threePeaks},
       {"mountains", 2, {O::BottomFront}, false, mountains},
       {"diamond", 3, {O::BottomFront, O::OuterFront, O::AsBuilt}, true, diamond},
       {"hexagon", 3, {O::BottomFront, O::OuterFront, O::InnerFront}, true, hexagon},
