@@ -240,7 +240,19 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     const int w = std::clamp(static_cast<int>(std::lround(info->size.x * scale_)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(info->size.y * scale_)), 1, kMaxTextureSide);
     if (SDL_RWops* rw = SDL_RWFromFile(info->file.string().c_str(), "rb")) {
+#if defined(SDL_IMAGE_VERSION_ATLEAST)
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
       surface = IMG_LoadSizedSVG_RW(rw, w, h);
+#define TARNVALE_SIZED_SVG 1
+#endif
+#endif
+#if !defined(TARNVALE_SIZED_SVG)
+      // Older SDL_image (before 2.6) rasterises SVG at its declared size only; the
+      // renderer then scales the texture, a little softer on large windows.
+      (void)w;
+      (void)h;
+      surface = IMG_LoadTyped_RW(rw, 0, "SVG");
+#endif
       SDL_RWclose(rw);
     }
   } else {
