@@ -102,21 +102,23 @@ void World::noteComponentAdded(Component* c) { pendingStart_.push_back(c); }
 void World::startPending() {
   if (pendingStart_.empty()) return;
   // Components added by a start() wait for the next frame; inactive ones keep waiting.
-  std::vector<Component*> batch;
-  batch.swap(pendingStart_);
-  std::vector<Component*> waiting;
-  for (Component* c : batch) {
-    Node& n = *c->node_;
-    if (n.destroyPending_) continue;
+  // Both lists are reused, so hidden windows waiting for their start cost no allocation a frame.
+  startBatch_.clear();
+  startBatch_.swap(pendingStart_);
+  size_t waiting = 0;
+  for (size_t i = 0; i < startBatch_.size(); ++i) {
+    Component* c = startBatch_[i];
+    if (c->node_->destroyPending_) continue;
     if (!c->isActiveAndEnabled()) {
-      waiting.push_back(c);
+      startBatch_[waiting++] = c;
       continue;
     }
     c->started_ = true;
     c->start();
   }
-  // Entries for components destroyed meanwhile are dropped by the sweep below.
-  pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
+  // Entries for components destroyed meanwhile are dropped by the sweep.
+  pendingStart_.insert(pendingStart_.begin(), startBatch_.begin(), startBatch_.begin() + static_cast<std::ptrdiff_t>(waiting));
+  startBatch_.clear();
 }
 
 namespace {

@@ -68,6 +68,7 @@ class World {
   std::vector<Node*> roots_;
   std::vector<Node*> pendingDestroy_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;  // reused by startPending()
   std::vector<Component*> updateList_;  // reused every frame, so updates do not allocate
   std::vector<std::pair<int, DestroyListener>> destroyListeners_;
   int nextListenerToken_ = 1;

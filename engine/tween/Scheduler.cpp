@@ -9,15 +9,6 @@
 #include "engine/scene/World.h"
 
 namespace engine {
-namespace {
-
-template <class Due>
-bool later(const Due& a, const Due& b) {
-  return a.at > b.at || (a.at == b.at && a.serial > b.serial);
-}
-
-}  // namespace
-
 Scheduler::Scheduler(World& world) : world_(world) {
   listener_ = world_.addDestroyListener([this](Node& n) { onNodeDestroyed(n); });
   calls_.reserve(64);
@@ -113,7 +104,7 @@ void Scheduler::onNodeDestroyed(Node& n) {
 
 void Scheduler::pushDue(uint32_t index) {
   due_.push_back({calls_[index].due, calls_[index].serial, index});
-  std::push_heap(due_.begin(), due_.end(), later<Due>);
+  std::push_heap(due_.begin(), due_.end(), timed::dueLater<Due>);
 }
 
 void Scheduler::beginFrame(double start, double end) {
@@ -135,7 +126,7 @@ bool Scheduler::peek(double& when, uint64_t& serial) {
       serial = top.serial;
       return true;
     }
-    std::pop_heap(due_.begin(), due_.end(), later<Due>);
+    std::pop_heap(due_.begin(), due_.end(), timed::dueLater<Due>);
     due_.pop_back();
   }
   return false;
@@ -146,7 +137,7 @@ void Scheduler::advanceTo(double t) { now_ = std::max(now_, t); }
 void Scheduler::runNext() {
   if (due_.empty()) return;
   const uint32_t index = due_.front().index;
-  std::pop_heap(due_.begin(), due_.end(), later<Due>);
+  std::pop_heap(due_.begin(), due_.end(), timed::dueLater<Due>);
   due_.pop_back();
   Call& call = calls_[index];
   if (call.dead) return;

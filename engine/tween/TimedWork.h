@@ -16,6 +16,12 @@ namespace timed {
 /// Creation order shared by tweens and scheduled calls (ties of equal due time).
 uint64_t nextSerial();
 
+/// Heap order of a due list: the earliest callback, then the oldest work, comes out on top.
+template <class Due>
+bool dueLater(const Due& a, const Due& b) {
+  return a.at > b.at || (a.at == b.at && a.serial > b.serial);
+}
+
 /// Something with timed callbacks that the frame driver interleaves with others.
 class Source {
  public:

@@ -21,12 +21,6 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float component(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 void setComponent(Vec3& v, int i, float f) { (i == 0 ? v.x : i == 1 ? v.y : v.z) = f; }
 
-/// Orders the due-list heap so that the earliest callback, then the oldest work, is on top.
-template <class Due>
-bool later(const Due& a, const Due& b) {
-  return a.at > b.at || (a.at == b.at && a.serial > b.serial);
-}
-
 }  // namespace
 
 TweenManager::TweenManager(World& world) : world_(world) {
@@ -538,7 +532,7 @@ void TweenManager::computeNext(Tween& t) {
 
 void TweenManager::pushDue(Tween& t) {
   due_.push_back({t.nextAt_, t.serial_, t.index_, t.generation_});
-  std::push_heap(due_.begin(), due_.end(), later<Due>);
+  std::push_heap(due_.begin(), due_.end(), timed::dueLater<Due>);
 }
 
 bool TweenManager::atCompletion(const Tween& t) { return t.loops_ >= 0 && t.cursorLoop_ >= t.loops_; }
@@ -887,7 +881,7 @@ bool TweenManager::peek(double& when, uint64_t& serial) {
       serial = top.serial;
       return true;
     }
-    std::pop_heap(due_.begin(), due_.end(), later<Due>);
+    std::pop_heap(due_.begin(), due_.end(), timed::dueLater<Due>);
     due_.pop_back();
   }
   return false;
@@ -920,7 +914,7 @@ void TweenManager::advanceTo(double time) {
 void TweenManager::runNext() {
   if (due_.empty()) return;
   const Due top = due_.front();
-  std::pop_heap(due_.begin(), due_.end(), later<Due>);
+  std::pop_heap(due_.begin(), due_.end(), timed::dueLater<Due>);
   due_.pop_back();
   Tween* t = resolve(top.index, top.generation);
   if (!t || t->state_ != Tween::State::Running || t->nextAt_ != top.at) return;

@@ -399,32 +399,18 @@ void Card::playToWaste() {
   g.addUndoList(this);
 }
 
-void Card::collectGive() {
-  GameControl& g = game();
-  auto& tw = tweens();
-  Node* self = &node();
-  canClick = false;
-  sendMessage();
-  g.pickOut(m_key);
-  g.add2Card(self->localPosition());
-  GameControl* gp = &g;
-  g.track(tw.sequence(self)
-              .append(tw.scale(self, 1.2f, 0.2f))
-              .append(tw.fadeTree(self, 0, 0.2f))
-              .appendCallback([gp, self] {
-                self->destroy();
-                gp->clearUndoListByAdd2Card();
-              }));
-}
+void Card::collectGive() { collectSelf(&GameControl::add2Card); }
 
-void Card::collectCoin() {
+void Card::collectCoin() { collectSelf(&GameControl::addCoinCard); }
+
+void Card::collectSelf(void (GameControl::*reward)(engine::Vec3)) {
   GameControl& g = game();
   auto& tw = tweens();
   Node* self = &node();
   canClick = false;
   sendMessage();
   g.pickOut(m_key);
-  g.addCoinCard(self->localPosition());
+  (g.*reward)(self->localPosition());
   GameControl* gp = &g;
   g.track(tw.sequence(self)
               .append(tw.scale(self, 1.2f, 0.2f))

@@ -100,6 +100,8 @@ class Card : public engine::Component {
  private:
   void collectGive();
   void collectCoin();
+  /// A card that collects itself when turned (+2, coin): leaves the board, pays `reward`, fades out.
+  void collectSelf(void (GameControl::*reward)(engine::Vec3));
   void breakChain();
   void playToWaste();
   void turnOverAnimation(bool toFace);

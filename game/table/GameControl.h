@@ -208,6 +208,8 @@ class GameControl : public engine::Component {
   bool onUndoClick();
   void undoHit();
   void backUpOrDown();
+  /// Moves every arrow card one rank the way a move does (forward) or an undo does.
+  void stepArrowCards(bool forward);
   void clearUndoList();
   void clearUndoListByAdd2Card();
   void showUndoTip();

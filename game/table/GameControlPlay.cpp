@@ -73,25 +73,17 @@ Card* GameControl::GetCanPickCard() {
   return nullptr;
 }
 
-void GameControl::checkUpOrDown() {
-  for (const auto& ref : gameCards) {
-    Card* c = ref.get();
-    if (!c || c->m_jumping) continue;
-    if (c->m_specialType == Arrow_Down)
-      c->down();
-    else if (c->m_specialType == Arrow_Up)
-      c->upper();
-  }
-}
+void GameControl::checkUpOrDown() { stepArrowCards(true); }
 
-void GameControl::backUpOrDown() {
+void GameControl::backUpOrDown() { stepArrowCards(false); }
+
+void GameControl::stepArrowCards(bool forward) {
   for (const auto& ref : gameCards) {
     Card* c = ref.get();
-    if (!c || c->m_jumping) continue;
-    if (c->m_specialType == Arrow_Down)
-      c->upper();
-    else if (c->m_specialType == Arrow_Up)
-      c->down();
+    if (!c || c->m_jumping || (c->m_specialType != Arrow_Up && c->m_specialType != Arrow_Down)) continue;
+    // An Arrow_Up card goes up after a move; undoing the move takes it back down.
+    if ((c->m_specialType == Arrow_Up) == forward) c->upper();
+    else c->down();
   }
 }
 
