@@ -283,12 +283,16 @@ class GameControl : public engine::Component {
   void payMeterReward(int kind);
   void putRewardCard(bool wild);
   void cashIn(int stockPos);
+  enum class ToolPayment { Refused, FromStock, WithCoins };
+  /// Spends one owned tool of `btn`'s kind (`owned`, mirrored into the saved `savedOwned`), else
+  /// `cost` coins; Refused (and the shop opened) when coins fall short.
+  ToolPayment spendToolOrCoins(engine::Node* btn, int& owned, int& savedOwned, int cost);
+  /// spendToolOrCoins at the tool's price for the round's `paidUses`, which a coin payment
+  /// raises (up to the third price); the badge then shows the next price.
+  bool payForTool(engine::Node* btn, int& owned, int& savedOwned, int& paidUses, int (*price)(int, int));
   /// Flies `count` new cards from `from` under the stock, one every 0.2 s with the flip sounds,
   /// blocking the board until the last lands. `layer` < 0 creates each card on top of the board;
   /// a `settleLayer` >= 0 is the sibling index each card takes 0.5 s into its flight.
-  /// Spends one owned tool of `btn`'s kind (`owned`, mirrored into the saved `savedOwned`), else
-  /// its coin price for the round's `paidUses`; false when coins fall short and the shop opened.
-  bool payForTool(engine::Node* btn, int& owned, int& savedOwned, int& paidUses, int (*price)(int, int));
   void flyCardsToStock(int count, engine::Vec3 from, int layer, int settleLayer);
   void pruneBusy();
 

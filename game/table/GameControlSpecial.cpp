@@ -140,27 +140,12 @@ bool GameControl::onWildClick() {
   if (clickNum > 0) return false;
   GameData& data = DataManager::GetGameData();
   if (!freeWild) {
-    if (toolWildNum > 0) {
-      toolWildNum -= 1;
-      data.tool_wild = toolWildNum;
-      DataManager::SetGameData();
-      setText(wildBtn->find("numBg/Text"), std::to_string(toolWildNum));
-      if (toolWildNum == 0) {
-        wildBtn->find("numBg")->setActive(false);
-        wildBtn->find("coinBg")->setActive(true);
-      }
-    } else {
-      const int price = wildStartCost;
-      if (coinNum < price) {
-        showShop();
-        return false;
-      }
-      coinNum -= price;
-      data.coin = coinNum;
-      DataManager::SetGameData();
-      RefreshCoin();
+    // The wild keeps its first price for every use of the round.
+    const ToolPayment paid = spendToolOrCoins(wildBtn, toolWildNum, data.tool_wild, wildStartCost);
+    if (paid == ToolPayment::Refused) return false;
+    if (paid == ToolPayment::WithCoins) {
       useWild_num += 1;
-      setText(wildBtn->find("coinBg/Text"), std::to_string(price));
+      setText(wildBtn->find("coinBg/Text"), std::to_string(wildStartCost));
     }
   }
   clickWildBtn += 1;

@@ -103,7 +103,7 @@ void GameControl::showAdd5Tip() {
 
 // --- paying for a tool -------------------------------------------------------------------------------
 
-bool GameControl::payForTool(Node* btn, int& owned, int& savedOwned, int& paidUses, int (*price)(int, int)) {
+GameControl::ToolPayment GameControl::spendToolOrCoins(Node* btn, int& owned, int& savedOwned, int cost) {
   if (owned > 0) {
     owned -= 1;
     savedOwned = owned;
@@ -113,20 +113,26 @@ bool GameControl::payForTool(Node* btn, int& owned, int& savedOwned, int& paidUs
       btn->find("numBg")->setActive(false);
       btn->find("coinBg")->setActive(true);
     }
-    return true;
+    return ToolPayment::FromStock;
   }
-  const int cost = price(curLevel, paidUses);
   if (coinNum < cost) {
     showShop();
-    return false;
+    return ToolPayment::Refused;
   }
   coinNum -= cost;
   DataManager::GetGameData().coin = coinNum;
   DataManager::SetGameData();
-  if (paidUses < 2) paidUses += 1;
   RefreshCoin();
-  setText(btn->find("coinBg/Text"), std::to_string(price(curLevel, paidUses)));
-  return true;
+  return ToolPayment::WithCoins;
+}
+
+bool GameControl::payForTool(Node* btn, int& owned, int& savedOwned, int& paidUses, int (*price)(int, int)) {
+  const ToolPayment paid = spendToolOrCoins(btn, owned, savedOwned, price(curLevel, paidUses));
+  if (paid == ToolPayment::WithCoins) {
+    if (paidUses < 2) paidUses += 1;
+    setText(btn->find("coinBg/Text"), std::to_string(price(curLevel, paidUses)));
+  }
+  return paid != ToolPayment::Refused;
 }
 
 // --- +5 cards -------------------------------------------------------------------------------------
