@@ -1,6 +1,6 @@
 // The result windows and the settings corner on a headless engine with the shipped
 // templates: records in memory, a silent sound device with a music clip, a stand-in home
-// scene, and the real round scene with the settings corner in its top bar.
+// scene, and the real round scene (its top bar carries the settings corner).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,11 +42,6 @@ inline const char* kLevel = R"({"drawCardSize": 6, "drawCardList": [], "gameCard
   {"key": 0, "point": 5, "color": 1, "position": {"x": -80, "y": 0}, "preCardList": []},
   {"key": 1, "point": 9, "color": 2, "position": {"x": 80, "y": 0}, "preCardList": []}]})";
 
-/// The settings corner as the round's top bar carries it.
-inline const char* kRoundCorner =
-    R"({"name": "setting", "template": "Prefabs/setting", "position": [305, -34],
-        "components": [{"type": "SettingCtrl", "isGaming": true}]})";
-
 using test::LogLines;
 
 class Results : public ::testing::Test {
@@ -83,9 +78,7 @@ class Results : public ::testing::Test {
     });
     eng->scenes().registerScene("GameScene", [](engine::Engine& e) {
       tarnvale::buildGameScene(e);
-      engine::Node* root = engine::Canvas::find(e.world())->childNamed("GameScene");
-      tarnvale::ensureSceneMusic(root);
-      e.templates().instantiateDescription(nlohmann::json::parse(kRoundCorner), root->find("topBg"), "round corner");
+      tarnvale::ensureSceneMusic(engine::Canvas::find(e.world())->childNamed("GameScene"));
     });
   }
 

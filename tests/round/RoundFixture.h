@@ -26,6 +26,7 @@
 #include "game/table/GameScene.h"
 #include "game/tutorial/GameGrade.h"
 #include "shell/AudioManger.h"
+#include "shell/GameBoot.h"
 #include "shell/SoundBank.h"
 #include "support/GameTestEnv.h"
 
@@ -109,6 +110,7 @@ class Round : public ::testing::Test {
     cfg.screenWidth = screenWidth;
     cfg.screenHeight = screenHeight;
     eng = std::make_unique<engine::Engine>(cfg);
+    tarnvale::registerGameComponents();  // the round's layout holds the settings corner
     tarnvale::registerGameScene(*eng);
   }
   /// Sounds heard so far, by name ("match_card3").

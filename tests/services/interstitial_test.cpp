@@ -9,6 +9,7 @@
 #include "game/table/GameScene.h"
 #include "services/CloudSdk.h"
 #include "services/ServiceComponents.h"
+#include "shell/GameBoot.h"
 #include "support/TempDir.h"
 
 namespace servicestest {
@@ -31,6 +32,7 @@ class RoundAds : public Services {
     if (dataFolder.empty()) tarnvale::RecordsContext::setDataFolder({});
     tarnvale::startAppServices(*eng);
     ads().initAdSDK();
+    tarnvale::registerGameComponents();  // the round's layout holds the settings corner
     tarnvale::registerGameScene(*eng);
     eng->resources().putText("Maps/map" + std::to_string(level), kOneCardLevel);
     eng->scenes().load("GameScene");

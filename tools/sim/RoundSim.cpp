@@ -16,6 +16,7 @@
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
 #include "game/tutorial/GameGrade.h"
+#include "shell/GameBoot.h"
 
 namespace tarnvale::sim {
 namespace {
@@ -115,6 +116,7 @@ RoundSim::RoundSim(SimOptions options) : options_(std::move(options)) {
   cfg.assetsRoot = options_.assets;
   cfg.dataFolder = options_.dataDir ? *options_.dataDir : std::filesystem::path();
   engine_ = std::make_unique<engine::Engine>(cfg);
+  registerGameComponents();  // the round's layout holds the settings corner
   registerGameScene(*engine_);
 }
 

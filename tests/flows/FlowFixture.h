@@ -1,0 +1,262 @@
+// The whole game booted on a headless engine as the front end boots it: the start screen,
+// the home screen and the round with the shipped layouts, pages and windows, the records
+// and the analytics log in a temporary data folder, a fixed local clock, and a player who
+// taps: board cards that can be played, the stock, buttons by node path. Rounds are won
+// or given up through the game's own moves only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/core/LocalClock.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/map/LevelScroll.h"
+#include "game/map/MainScene.h"
+#include "game/records/DataManager.h"
+#include "game/records/RecordsContext.h"
+#include "game/records/TimeManger.h"
+#include "game/table/ConstValue.h"
+#include "game/table/GameControl.h"
+#include "services/CloudSdk.h"
+#include "services/LocalAdService.h"
+#include "services/SDKApiToolClass.h"
+#include "shell/GameBoot.h"
+#include "shell/StartScene.h"
+#include "shell/Utils.h"
+#include "support/GameTestEnv.h"
+#include "support/TempDir.h"
+
+namespace flowtest {
+
+using tarnvale::Card;
+using tarnvale::GameControl;
+
+inline constexpr const char* kStartBtn = "MainScene/PageView/content/page1/mainUi/startBtn";
+inline constexpr const char* kCorner = "GameScene/topBg/setting";
+inline constexpr const char* kInterstitial = "Canvas/adInterstitial";
+inline constexpr const char* kMap = "MainScene/PageView/content/page1/mainUi/levelScroll";
+
+/// A round that one run of plays clears: three board cards in a rising chain (5, 6, 7) and
+/// a stock of wild cards, so the first waste card takes the 5. Fourteen stock entries cover
+/// every stock size the round may deal for three cards.
+inline std::string chainLevel() {
+  nlohmann::json j;
+  j["drawCardSize"] = 3;
+  j["drawCardList"] = nlohmann::json::array();
+  for (int i = 0; i < 14; ++i) j["drawCardList"].push_back(std::to_string(i) + "#100");
+  j["gameCardList"] = nlohmann::json::array();
+  const int points[] = {5, 6, 7};
+  for (int k = 0; k < 3; ++k)
+    j["gameCardList"].push_back({{"key", k}, {"point", points[k]}, {"color", k + 1}, {"specialType", 0},
+                                 {"position", {{"x", -150 + 150 * k}, {"y", 100}}}, {"preCardList", nlohmann::json::array()}});
+  return j.dump();
+}
+
+/// What a relaunch would read: the analytics log's lines.
+inline std::vector<nlohmann::json> readJsonLines(const std::filesystem::path& file) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+class Flow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::resetGameState();
+    tarnvale::ConstValue::hasInitSdk = false;
+    tarnvale::ConstValue::starNum = 3;
+    tarnvale::ConstValue::freePasterWatch = true;
+    tarnvale::Utils::isLoadAding = false;
+    tarnvale::RecordsContext::setDataFolder(dir.path());
+    tarnvale::RecordsContext::setClock(&clock);
+    // A player past the guided first uses of the tools: no tool tip covers the table.
+    data().freeUndo = data().freeWild = data().freeAdd5 = true;
+  }
+  void TearDown() override {
+    driver.reset();
+    eng.reset();
+    tarnvale::RecordsContext::setClock(nullptr);
+    tarnvale::Utils::isLoadAding = false;
+    test::clearGameState();
+  }
+
+  /// A new launch for the next case of a table: engine gone, data folder emptied, the
+  /// process-wide state back to a fresh start.
+  void restart() {
+    TearDown();
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    log.lines.clear();
+    SetUp();
+  }
+
+  tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
+  tarnvale::TimeInfo& info() { return tarnvale::TimeManger::GetTimeInfo(); }
+  std::string scene() const { return eng->scenes().current(); }
+
+  /// Starts the game on `level` as the front end does. `levelText` stands in for the level
+  /// files the rounds of this test open (every level from `level` on, for `rounds` levels);
+  /// empty keeps the shipped ones. `servicesConfig` stands in for the shipped one.
+  void launch(int level, const std::string& levelText = chainLevel(), int rounds = 3,
+              const std::string& servicesConfig = {}) {
+    data().curlevel = level;
+    engine::EngineConfig cfg = test::shippedConfig();
+    cfg.localClock = &clock;
+    cfg.dataFolder = dir.path();
+    cfg.seed = 3;
+    eng = std::make_unique<engine::Engine>(cfg);
+    if (!levelText.empty())
+      for (int lv = level; lv < level + rounds; ++lv) eng->resources().putText("Maps/map" + std::to_string(lv), levelText);
+    if (!servicesConfig.empty()) eng->resources().putText("config/services", servicesConfig);
+    driver = std::make_unique<engine::HeadlessDriver>(*eng);
+    tarnvale::bootGame(*eng);
+    driver->frame();
+  }
+
+  /// Runs frames until `done` holds; fails after `seconds` of game time.
+  template <class Pred>
+  bool runUntil(Pred done, float seconds, const char* what) {
+    for (float t = 0; t < seconds; t += engine::HeadlessDriver::kFrameSeconds) {
+      if (done()) return true;
+      driver->frame();
+    }
+    if (done()) return true;
+    ADD_FAILURE() << "gave up waiting for " << what;
+    return false;
+  }
+
+  /// From the start screen to the home screen through its play button.
+  void toHome() {
+    ASSERT_TRUE(runUntil([&] {
+      engine::Node* play = driver->find("StartScene/playBtn");
+      return play && play->activeInHierarchy();
+    }, 5, "the play button"));
+    ASSERT_TRUE(driver->tap("StartScene/playBtn"));
+    ASSERT_TRUE(runUntil([&] { return scene() == "MainScene" && home(); }, 2, "the home screen"));
+    driver->frame();  // its components start
+  }
+
+  tarnvale::MainScene* home() const { return tarnvale::ConstValue::main.get(); }
+  tarnvale::LevelScroll* map() const {
+    engine::Node* n = driver->find(kMap);
+    return n ? n->getComponent<tarnvale::LevelScroll>() : nullptr;
+  }
+  GameControl* round() const { return tarnvale::ConstValue::gameControl.get(); }
+
+  /// Waits for the round scene to be dealt and idle.
+  GameControl& roundReady() {
+    runUntil([&] { return scene() == "GameScene" && round() && round()->roundStarted() && round()->isIdle(); }, 10,
+             "the round to be dealt");
+    return *round();
+  }
+
+  /// The start button, then the round dealt and idle.
+  GameControl& startRound() {
+    EXPECT_TRUE(driver->tap(kStartBtn));
+    return roundReady();
+  }
+
+  /// Taps the centre of a card on the table.
+  bool tapCard(Card* c) {
+    const engine::Vec3 w = c->node().worldPosition();
+    return driver->tap(engine::Vec2{w.x, w.y});
+  }
+
+  /// One move: a board card that can go on the waste, else the stock's top card. False
+  /// when there is neither or the tap was refused.
+  bool playOne() {
+    GameControl& g = *round();
+    for (const auto& ref : g.gameCards)
+      if (Card* c = ref.get(); c && c->canClick && c->m_direction == 1 && g.checkPickCard(c)) return tapCard(c);
+    if (!g.drawCards.empty())
+      if (Card* top = g.drawCards.back().get()) return tapCard(top);
+    return false;
+  }
+
+  /// Plays until the board is empty, each move landing before the next.
+  void clearBoard() {
+    for (int moves = 0; moves < 60 && !round()->roundWon(); ++moves) {
+      ASSERT_TRUE(playOne()) << "no move left";
+      runUntil([&] { return round()->isIdle() || round()->roundWon(); }, 5, "the move to land");
+    }
+    ASSERT_TRUE(round()->roundWon());
+  }
+
+  /// Closes the interstitial on screen, as the player does; false when none is up.
+  bool closeInterstitial() {
+    if (!driver->find(kInterstitial)) return false;
+    EXPECT_TRUE(driver->tap(std::string(kInterstitial) + "/card/closeBtn"));
+    driver->frame();
+    return true;
+  }
+
+  /// The win window's continue button, once the window is up (an interstitial in front of
+  /// it closed first).
+  void continueFromWin() {
+    ASSERT_TRUE(runUntil([&] { return driver->find("GameScene/winLayer") != nullptr; }, 8, "the win window"));
+    driver->advance(0.5f);
+    closeInterstitial();
+    ASSERT_TRUE(driver->tap("GameScene/winLayer/bg/claimBtn"));
+  }
+
+  /// Back on the home screen after a won round, with the after-win sequence played out.
+  void homeAfterWin(float seconds = 6) {
+    ASSERT_TRUE(runUntil([&] { return scene() == "MainScene" && home(); }, 5, "the home screen"));
+    driver->advance(seconds);
+  }
+
+  /// Folds the round's settings corner out and presses its quit button.
+  void pressQuit() {
+    ASSERT_TRUE(driver->tap(std::string(kCorner) + "/setBtn"));
+    driver->advance(0.5f);
+    ASSERT_TRUE(driver->tap(std::string(kCorner) + "/quitBtn"));
+    driver->advance(0.5f);
+  }
+
+  std::string text(const std::string& path) const {
+    engine::Node* n = driver->find(path);
+    auto* t = n ? n->getComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "<none>";
+  }
+  /// Whether a node is on screen.
+  bool shown(const std::string& path) const {
+    engine::Node* n = driver->find(path);
+    return n && n->activeInHierarchy();
+  }
+
+  /// The records as the next launch reads them from the data folder.
+  struct Saved {
+    tarnvale::GameData game;
+    tarnvale::TimeInfo time;
+  };
+  Saved relaunchRecords() {
+    driver.reset();
+    eng.reset();
+    tarnvale::DataManager::resetForTests();
+    tarnvale::TimeManger::resetForTests();
+    return {tarnvale::DataManager::GetGameData(), tarnvale::TimeManger::GetTimeInfo()};
+  }
+
+  std::vector<nlohmann::json> analytics() const { return readJsonLines(dir.path() / tarnvale::CloudSdk::kAnalyticsFile); }
+
+  test::TempDir dir;
+  test::LogLines log;
+  engine::ManualLocalClock clock{{2026, 3, 3, 12, 0, 0, 0}};  // a Tuesday: no win streak starts by itself
+  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<engine::HeadlessDriver> driver;
+};
+
+}  // namespace flowtest
