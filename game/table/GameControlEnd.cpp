@@ -22,8 +22,19 @@ namespace tarnvale {
 namespace {
 
 using engine::Node;
+using engine::NodeHandle;
 using engine::Vec3;
 using namespace CardSpecial;
+
+// A win firework: the rocket climbs for 0.6 s and bursts into `sparks` where it stops. The
+// sparks go under the rocket's parent, so they fall freely instead of riding with it.
+void launchFirework(engine::Engine& e, Node* rocket, const char* sparks) {
+  rocket->setActive(true);
+  const NodeHandle h = rocket->handle();
+  e.tweens().moveLocalY(rocket, 300, 0.6f).onComplete([&e, h, sparks] {
+    if (Node* r = h.get()) engine::Effects::spawn(e, sparks, r->parent(), r->localPosition());
+  });
+}
 
 }  // namespace
 
@@ -113,15 +124,9 @@ void GameControl::showLogo() {
   });
 }
 
-void GameControl::fireword1() {
-  firework01->setActive(true);
-  engine().tweens().moveLocalY(firework01, 300, 0.6f);
-}
+void GameControl::fireword1() { launchFirework(engine(), firework01, "Particals/fireworkGold"); }
 
-void GameControl::fireword2() {
-  firework02->setActive(true);
-  engine().tweens().moveLocalY(firework02, 300, 0.6f);
-}
+void GameControl::fireword2() { launchFirework(engine(), firework02, "Particals/fireworkPink"); }
 
 // --- the win-streak bonus ------------------------------------------------------------------
 

@@ -94,6 +94,8 @@ void GameControl::hummerCard(Vec3 pos) {
               panel->setActive(false);
               sound("icebreak");
               Node* ice = spawnTemplate("Prefabs/iceCard", gameNode, tpos);
+              // The slab lies over the card, turned as the card is.
+              if (Card* t = ref.get()) ice->setLocalEuler(t->node().localEuler());
               Node* shards = spawnTemplate("Prefabs/icebreak", gameNode, {tpos.x + 10, tpos.y - 50, 0});
               if (Card* t = ref.get()) {
                 if (t->m_specialType == Ice_Double) {

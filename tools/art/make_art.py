@@ -13,7 +13,8 @@ What it draws:
          arrow, win-streak backdrop, start-screen logo, loading bar, play button and the
          social login button's two looks.
   fx/    particle and effect pictures: glow, sparkle, dust, wild swirl, claw streak,
-         firework and spark, hammer, ice shards and burst, coin, chain link.
+         firework, rocket and spark, hammer, ice shards, burst and broken slab, coin, chain
+         link, confetti and streamer bits, streak flame.
 
 Where things sit (for the layouts that use these pictures):
   - A card is 100 x 140. card/shadow (112 x 152) goes centred under it, nudged (+2, -3).
@@ -40,7 +41,9 @@ Where things sit (for the layouts that use these pictures):
   - Particle pictures: glow1 uses fx/glow (and fx/sparkle), dis fx/dust, wild fx/wild_swirl,
     zhuaheng fx/scratch. The hammer blow is fx/hammer, the ice breaking fx/ice_burst with
     fx/ice_shard_1..3, flying coins fx/coin, chain pieces fx/chain_link, the win fireworks
-    fx/firework_1 and _2 with fx/spark.
+    fx/firework_1 and _2 with fx/spark and the rising fx/rocket. The broken ice slab is
+    fx/ice_half_1 and _2 (card-sized, laid over the card), the win's confetti fx/confetti and
+    fx/streamer (near-white, tinted by their effect), the win-streak row fx/flame.
 
 The game rasterises these with a small SVG renderer that knows paths, basic shapes,
 strokes, fills, opacity, gradients and transforms, and nothing else: every letter and digit
@@ -1462,6 +1465,46 @@ def effects():
     d = Defs()
     g = d.radial(12, 12, 12, [(0, "#ffffff", 1), (0.5, "#fff0b0", 0.6), (1, "#ffd060", 0)])
     save("fx/spark", 24, 24, [circle(12, 12, 12, fill=g), sparkle_shape(12, 12, 11, "#ffffff")], d)
+    ice_halves()
+    # confetti and streamer bits: near-white, the effect's tint gives each shower its colour
+    d = Defs()
+    g = d.linear(0, 4, 0, 28, [(0, "#ffffff"), (1, "#e4e4e4")])
+    save("fx/confetti", 32, 32, [rect(10, 3, 12, 26, 2, fill=g), rect(12, 5, 3, 22, 1.5, fill="#ffffff", fill_opacity=0.8)], d)
+    save("fx/streamer", 32, 32, [path("M6 4Q22 8 14 15Q6 22 24 28", fill="none", stroke="#ffffff", stroke_width=5,
+                                      stroke_linecap="round"),
+                                 path("M8 5Q20 9 13 15", fill="none", stroke="#f0f0f0", stroke_width=2, stroke_linecap="round")])
+    # the firework's rising rocket: a bright head trailing a tapering tail of light
+    d = Defs()
+    tail = d.linear(0, 120, 0, 14, [(0, "#ffd060", 0), (0.6, "#fff0b0", 0.55), (1, "#ffffff", 0.95)])
+    halo = d.radial(20, 16, 20, [(0, "#ffffff", 0.95), (0.45, "#fff3c0", 0.5), (1, "#ffd060", 0)])
+    save("fx/rocket", 40, 130, [path("M14 18L26 18L21 128L19 128Z", fill=tail), circle(20, 16, 20, fill=halo),
+                                sparkle_shape(20, 16, 12, "#ffffff")], d)
+    # one flame of the win-streak row (the same flame as the streak badge's)
+    d = Defs()
+    flame = d.linear(0, 0, 0, 70, [(0, "#ffe36a"), (0.5, "#ff8a1e"), (1, "#e0361e")])
+    save("fx/flame", 56, 72, [path("M28 3C36 20 52 24 52 45C52 60 41 69 28 69C15 69 4 60 4 45C4 34 11 28 15 19"
+                                   "C19 29 25 30 26 24C27 16 24 10 28 3Z", fill=flame, stroke="#8a2a0a", stroke_width=2.4,
+                                   stroke_linejoin="round"),
+                              path("M28 33C33 41 41 44 41 53C41 61 35 65 28 65C21 65 15 61 15 53C15 47 21 43 28 33Z",
+                                   fill="#fff3b0")], d)
+
+
+def ice_halves():
+    """The slab of ice left when a hammer breaks a frozen card, in two halves along a jagged
+    crack; both are card-sized so that they line up when laid over the same card."""
+    crack = [(56, 0), (46, 24), (60, 46), (44, 70), (58, 94), (48, 116), (54, 140)]
+    sides = ([(0, 0)] + crack + [(0, 140)], [(100, 0)] + crack + [(100, 140)])
+    for k, pts in enumerate(sides, 1):
+        d = Defs()
+        g = d.linear(0, 0, CARD_W, CARD_H, [(0, "#eefaff", 0.85), (0.5, "#a8e0f7", 0.8), (1, "#6cbde6", 0.88)])
+        body = [poly(pts, fill=g, stroke="#ffffff", stroke_width=2.6, stroke_opacity=0.95, stroke_linejoin="round"),
+                path("M" + "L".join("%s %s" % (n(x + (3 if k == 1 else -3)), n(y)) for x, y in crack[1:-1]), fill="none",
+                     stroke="#4aa6dc", stroke_width=1.6, stroke_opacity=0.7, stroke_linejoin="round")]
+        x0, x1 = (8, 40) if k == 1 else (62, 92)
+        body.append(crack_lines(20 + k, x0, 12, x1, 128, 3, "#ffffff", 1.2, 0.85))
+        glint = (30, 38, 14, 6) if k == 1 else (80, 86, 64, 58)
+        body.append(path("M%s 12L%s 12L%s 128L%s 128Z" % tuple(n(v) for v in glint), fill="#ffffff", fill_opacity=0.25))
+        save("fx/ice_half_%d" % k, CARD_W, CARD_H, body, d)
 
 
 # ----------------------------------------------------------------------------- scenery
