@@ -41,6 +41,7 @@ bool Animator::play(const std::string& name, bool loop, std::function<void()> on
     return false;
   }
   current_ = std::move(clip);
+  playedSinceUpdate_ = true;
   loop_ = loop;
   onDone_ = std::move(onDone);
   time_ = 0;
@@ -103,16 +104,20 @@ void Animator::apply(float t) {
 }
 
 void Animator::update(float dt) {
+  // A clip the game asked for since the last update (say, right after creating the node)
+  // wins over the idle clip that would start now.
+  const bool asked = playedSinceUpdate_;
   if (!autoPlay_.empty() && world().hasEngine()) {
     // A gap in the frames means the animator was switched off (or its node hidden);
     // switching it on again starts its idle clip afresh.
     const uint64_t frame = engine().frameCount();
-    if (lastUpdateFrame_ == 0 || frame > lastUpdateFrame_ + 1) play(autoPlay_, autoLoop_);
+    if (!asked && (lastUpdateFrame_ == 0 || frame > lastUpdateFrame_ + 1)) play(autoPlay_, autoLoop_);
     lastUpdateFrame_ = frame;
   } else if (!autoPlay_.empty() && lastUpdateFrame_ == 0) {
-    play(autoPlay_, autoLoop_);
+    if (!asked) play(autoPlay_, autoLoop_);
     lastUpdateFrame_ = 1;
   }
+  playedSinceUpdate_ = false;
   if (!current_ || dt <= 0) return;
   time_ += dt * speed_;
   const float duration = current_->duration;

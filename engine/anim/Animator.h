@@ -35,7 +35,8 @@ class Animator : public Component {
   void setSpeed(float speed) { speed_ = speed; }
 
   /// A clip the animator starts by itself on its first update (and again on the first
-  /// update after it was disabled and enabled), e.g. a chest that idles when switched on.
+  /// update after it was disabled and enabled), e.g. a chest that idles when switched on;
+  /// a clip played since the last update goes on instead.
   void setAutoPlay(std::string clip, bool loop = true);
   const std::string& autoPlay() const { return autoPlay_; }
   bool autoPlayLoops() const { return autoLoop_; }
@@ -61,6 +62,7 @@ class Animator : public Component {
   std::string autoPlay_;
   bool autoLoop_ = true;
   uint64_t lastUpdateFrame_ = 0;
+  bool playedSinceUpdate_ = false;
 };
 
 }  // namespace engine

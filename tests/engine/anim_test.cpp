@@ -106,6 +106,26 @@ TEST(Animator, ClipsRoundTripThroughJson) {
   EXPECT_NE(error.find("colour"), std::string::npos);
 }
 
+TEST(Animator, AClipAskedForBeforeTheFirstUpdateIsNotReplacedByTheIdleClip) {
+  Engine engine;
+  Node* badge = engine.world().createNode("badge");
+  auto* anim = badge->addComponent<Animator>();
+  anim->addClip(clipFromJson("idle", R"({"tracks": [{"property": "rotation", "keys": [[0, 0], [1, 10]]}]})"));
+  anim->addClip(clipFromJson("no.3", R"({"tracks": [{"property": "rotation", "keys": [[0, 0], [1, 90]]}]})"));
+  anim->setAutoPlay("idle");
+  ASSERT_TRUE(anim->play("no.3"));
+  frames(engine, 30);
+  EXPECT_EQ(anim->currentClip(), "no.3");
+  EXPECT_NEAR(badge->localEuler().z, 45, 1.0f);
+
+  // Switched off and on again with nothing asked for: the idle clip starts afresh.
+  badge->setActive(false);
+  frames(engine, 5);
+  badge->setActive(true);
+  frames(engine, 1);
+  EXPECT_EQ(anim->currentClip(), "idle");
+}
+
 TEST(Effects, ParticlesFlyAndTheNodeRemovesItselfAfterItsLife) {
   test::AssetDir assets;
   assets.write("Particals/glow1.json", R"({"burst": 12, "lifetime": 0.5, "speed": 100, "gravity": [0, -50],
