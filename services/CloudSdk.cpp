@@ -84,6 +84,8 @@ void CloudSdk::CloudEvent(const std::string& name) {
   write(nlohmann::json{{"event", name}}.dump());
 }
 
+void CloudSdk::updateUserData() { engine::logDebug("cloud copy: no signed-in user; the records stay on this device"); }
+
 void CloudSdk::write(const std::string& line) {
   std::ofstream out(logFile_, std::ios::app | std::ios::binary);
   out << line << '\n';

@@ -32,6 +32,10 @@ class CloudSdk : public engine::Component {
   /// Logs `name` without parameters.
   static void CloudEvent(const std::string& name);
 
+  /// Uploads the player's records to the signed-in cloud user's copy. This build has no
+  /// cloud sign-in, so there is never a user and nothing is uploaded (a debug line says so).
+  static void updateUserData();
+
   /// The analytics log in use; empty while analytics is off.
   static const std::filesystem::path& analyticsLog() { return logFile_; }
 

@@ -2,6 +2,7 @@
 
 #include "game/records/TimeManger.h"
 #include "game/results/WindowParts.h"
+#include "services/StatsSdk.h"
 #include "shell/AudioManger.h"
 #include "shell/ScreenFit.h"
 #include "shell/Utils.h"
@@ -21,6 +22,7 @@ void RateLayer::goodRate() {
   TimeManger::GetTimeInfo().isRate = true;
   TimeManger::SetTimeInfo();
   AudioManger::getInstance().PlaySound("button", 0);
+  StatsSdk::openAPPinMarket();
   node().destroy();
 }
 

@@ -12,6 +12,7 @@
 #include "game/results/WindowParts.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
+#include "services/CloudSdk.h"
 #include "shell/AudioManger.h"
 #include "shell/ScreenFit.h"
 #include "shell/Utils.h"
@@ -218,6 +219,7 @@ void SettingCtrl::wireExitWindow(Node* window) {
 
 void SettingCtrl::OnQuit2Click() {
   click();
+  CloudSdk::updateUserData();
   if (quitApp) quitApp();
   else engine::logWarn("settings corner: this platform cannot end the app");
 }

@@ -7,6 +7,7 @@
 #include "game/map/LevelScroll.h"
 #include "game/map/MainScene.h"
 #include "game/map/PageView.h"
+#include "game/map/WindowFrame.h"
 #include "shell/GameBoot.h"
 
 namespace tarnvale {
@@ -15,6 +16,7 @@ void registerHomeComponents() {
   MainScene::registerTemplateType();
   PageView::registerTemplateTypes();
   LevelScroll::registerTemplateType();
+  WindowFrame::registerTemplateType();
 }
 
 engine::Node* buildMainScene(engine::Engine& engine) {

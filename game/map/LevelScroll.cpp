@@ -20,6 +20,7 @@
 #include "game/map/HomeWindow.h"
 #include "game/map/LevelPages.h"
 #include "game/map/MainScene.h"
+#include "game/map/WindowFrame.h"
 #include "game/records/DataManager.h"
 #include "game/records/TimeKeys.h"
 #include "game/records/TimeManger.h"
@@ -502,19 +503,22 @@ void LevelScroll::openBox() {
   const RewardList rewards{{0, 500}, {1, 1}, {2, 1}};
   MainScene* m = main();
   Node* window = m ? m->openWindow(settings_.boxReward) : nullptr;
-  if (HomeWindow* box = findHomeWindow(window)) {
+  HomeWindow* box = findHomeWindow(window);
+  engine::ComponentRef<LevelScroll> self(this);
+  auto unlock = [self] {
+    if (LevelScroll* map = self.get()) map->unlockNextMap();
+  };
+  const bool frameOnly = window && window->getComponent<WindowFrame>();
+  if (box && !frameOnly) {
     box->SetReward(rewards);
-    engine::ComponentRef<LevelScroll> self(this);
-    box->setCallBack([self] {
-      if (LevelScroll* map = self.get()) map->unlockNextMap();
-    });
+    box->setCallBack(unlock);
     return;
   }
-  if (window) {
+  if (window && !box) {
     engine::logWarn("level map: \"" + settings_.boxReward + "\" has no window controller; it is closed");
     window->destroy();
   }
-  // The page's chest must still pay and open the next page without its window.
+  // The page's chest must still pay, and open the next page, without its window.
   engine::logInfo("level map: the page's chest pays 500 coins, 1 life and 1 wild card and opens the next page");
   GameData& data = DataManager::GetGameData();
   data.coin += 500;
@@ -525,7 +529,9 @@ void LevelScroll::openBox() {
     m->RefreshCoin(data.coin);
     m->RefreshLife(data.life);
   }
-  unlockNextMap();
+  // Only the box's frame shows: the page opens when the player closes it.
+  if (box) box->setCallBack(unlock);
+  else unlockNextMap();
 }
 
 void LevelScroll::unlockNextMap() {

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/map/HomeWindow.h"
 #include "game/map/PageView.h"
+#include "game/map/WindowFrame.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/records/TimeKeys.h"
@@ -110,6 +111,8 @@ void MainScene::awake() {
   addClick(taskBtn, [this] { TaskBtnClick(); });
   addClick(lifeBtn, [this] { OnLifeBtnClick(); });
   addClick(videoBtn, [this] { onVideoClick(); });
+  addClick(streakBtn, [this] { OnStreakBtnClick(); });
+  addClick(packBtn, [this] { OnPackBtnClick(); });
   addClick(node().find("bottomBg/normal1"), [this] { OnMainBtnClick(); });
   defineMethod("SetTask", [this] { SetTask(); });
 
@@ -309,6 +312,36 @@ void MainScene::OnLifeBtnClick() {
   openWindow("package/freeplay");
 }
 
+bool MainScene::callOnButton(engine::Node* button, const char* method) {
+  if (!button) return false;
+  for (const auto& c : button->components())
+    if (c->hasMethod(method)) {
+      c->callMethod(method);
+      return true;
+    }
+  return false;
+}
+
+void MainScene::OnStreakBtnClick() {
+  if (callOnButton(streakBtn, "OnClick")) return;
+  // Until the streak's countdown exists the button opens the streak window itself, showing
+  // the count only: nothing waits for it.
+  playSound("button");
+  openWindow("Prefabs/winstreak");
+}
+
+void MainScene::OnPackBtnClick() {
+  if (callOnButton(packBtn, "OnClick")) return;
+  playSound("showpack");
+  switch (TimeManger::GetTimeInfo().packId) {
+    case kWelcomePack: openWindow("Prefabs/welcomepack"); break;
+    case kLimitedPack: openWindow("Prefabs/limitedpack"); break;
+    case kRemoveAdPack: openWindow("Prefabs/removead"); break;
+    case kLuxuryPack: openWindow("package/luxury"); break;
+    default: break;  // no offer runs
+  }
+}
+
 void MainScene::onVideoClick() {
   playSound("button");
   if (PageView* view = ConstValue::pageView.get()) view->srollTo(0);
@@ -317,20 +350,16 @@ void MainScene::onVideoClick() {
 // --- windows that open by themselves ------------------------------------------------------
 
 engine::Node* MainScene::openWindow(const std::string& path) {
-  if (!engine().resources().hasText(path)) {
-    engine::logInfo("MainScene: window \"" + path + "\" is not in the game yet; nothing opens");
-    return nullptr;
-  }
-  return engine().templates().instantiate(path, &node());
+  if (engine().resources().hasText(path)) return engine().templates().instantiate(path, &node());
+  engine::logInfo("MainScene: window \"" + path + "\" is not in the game yet; only its frame opens, with nothing inside");
+  engine::Node* frame = engine().templates().instantiate(WindowFrame::kTemplate, &node());
+  // Named after the window it stands for, so the screen's tree tells which one was asked for.
+  if (frame) frame->setName(path.substr(path.rfind('/') + 1));
+  return frame;
 }
 
 void MainScene::showTimer(engine::Node* button, const char* timer) {
-  if (!button) return;
-  for (const auto& c : button->components())
-    if (c->hasMethod("show")) {
-      c->callMethod("show");
-      return;
-    }
+  if (!button || callOnButton(button, "show")) return;
   // Until the countdown exists the button is a frame, shown while its timer would run.
   const TimeInfo& info = TimeManger::GetTimeInfo();
   const bool running = std::string(timer) == "streak" ? info.winStreakTime != -1 : info.packTime1 != -1;
@@ -344,6 +373,15 @@ bool MainScene::WelComeBack() {
   if (info.welcomeDay == today) return OpenTaskLayer();
   engine::Node* window = openWindow("Prefabs/welcomeBack");
   HomeWindow* gift = findHomeWindow(window);
+  engine::ComponentRef<MainScene> self(this);
+  auto thenMissions = [self] {
+    if (MainScene* m = self.get()) m->OpenTaskLayer();
+  };
+  if (WindowFrame* frame = window ? window->getComponent<WindowFrame>() : nullptr) {
+    // Only the gift's frame shows: the day's gift is not used up, it waits for its window.
+    frame->setCallBack(thenMissions);
+    return true;
+  }
   if (!gift) {
     // Without its window the day's gift waits for a later start rather than being used up.
     if (window) {
@@ -353,10 +391,7 @@ bool MainScene::WelComeBack() {
     return OpenTaskLayer();
   }
   gift->SetReward({{0, GameConfig::getWildByLv(curLevel)}, {1, 2}});
-  engine::ComponentRef<MainScene> self(this);
-  gift->setCallBack([self] {
-    if (MainScene* m = self.get()) m->OpenTaskLayer();
-  });
+  gift->setCallBack(thenMissions);
   info.welcomeDay = today;
   TimeManger::SetTimeInfo();
   return true;

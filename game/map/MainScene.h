@@ -1,9 +1,10 @@
 // The home screen's controller: the coin and lives counters, the start button with its
 // price, the star chest meter and its pulse, the feature buttons, and which window opens
 // by itself when the screen starts and after a won round. Windows of features that are
-// not in the game yet are opened by their template path and, while that is missing, only
-// write a log line. Depends on the records, the level prices, the missions, the scene
-// helpers and the sound player; the guide plugs in through HomeGuide.
+// not in the game yet are opened by their template path and, while that is missing, show
+// only their frame (WindowFrame) and write a log line. Depends on the records, the level
+// prices, the missions, the scene helpers and the sound player; the guide plugs in
+// through HomeGuide.
 #pragma once
 
 #include <memory>
@@ -82,6 +83,10 @@ class MainScene : public engine::Component {
   void OnLifeBtnClick();
   /// The video button: the shop page with its free-coin video.
   void onVideoClick();
+  /// The streak button: the streak window, showing the count.
+  void OnStreakBtnClick();
+  /// The offer button: the window of the offer that runs (`TimeInfo.packId`).
+  void OnPackBtnClick();
 
   // --- windows that open by themselves ---------------------------------------------------
   bool WelComeBack();
@@ -100,8 +105,9 @@ class MainScene : public engine::Component {
   void showWelcomePack();
   void showBigPack();
 
-  /// A window from template `path` under the home screen; null, with a log line naming the
-  /// path, while the game has no such window yet.
+  /// A window from template `path` under the home screen. While the game has no such window
+  /// yet, only its frame (a WindowFrame named after the window) opens, with a log line
+  /// naming the path; null only when even the frame cannot be made.
   engine::Node* openWindow(const std::string& path);
   /// Runs the method "show" of the timer on `button` (the streak and offer countdowns);
   /// while the button has none yet it is shown as a plain frame.
@@ -117,6 +123,9 @@ class MainScene : public engine::Component {
 
  private:
   engine::Node* need(const char* path);
+  /// Runs `method` of the first component on `button` that has it (the countdowns' own
+  /// handlers); false when none has.
+  static bool callOnButton(engine::Node* button, const char* method);
   void startChestPulse();
   void openOffer(const std::string& path, int packId);
   void fillPage(const std::string& pagePath, const std::string& templatePath, engine::Node** field);

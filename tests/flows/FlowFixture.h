@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/map/LevelScroll.h"
 #include "game/map/MainScene.h"
+#include "game/map/WindowFrame.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
@@ -163,8 +164,44 @@ class Flow : public ::testing::Test {
     return *round();
   }
 
-  /// The start button, then the round dealt and idle.
+  /// Names of the window frames (windows of features not in the game yet) open on the
+  /// home screen, in draw order.
+  std::vector<std::string> openFrames() const {
+    std::vector<std::string> names;
+    if (tarnvale::MainScene* m = home())
+      for (engine::Node* child : m->node().children())
+        if (child->getComponent<tarnvale::WindowFrame>() && !child->destroyPending()) names.push_back(child->name());
+    return names;
+  }
+
+  /// Closes every window frame on the home screen, front first, as a player does; a frame
+  /// that opens another on closing has that one closed too.
+  void closeFrames() {
+    for (int round = 0; round < 4; ++round) {
+      const std::vector<std::string> names = openFrames();
+      if (names.empty()) return;
+      driver->advance(0.5f);  // they pop in
+      for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        EXPECT_TRUE(driver->tap("MainScene/" + *it + "/bg/closeBtn")) << *it;
+        driver->frame();
+      }
+    }
+    ADD_FAILURE() << "window frames keep opening";
+  }
+
+  /// Closes the window frames that hold the home screen up (the streak window the after-win
+  /// sequence waits for, the page's box) and lets the screen run on for `seconds` after
+  /// each batch, until no frame is left.
+  void settleHome(float seconds = 6) {
+    for (int i = 0; i < 4 && !openFrames().empty(); ++i) {
+      closeFrames();
+      driver->advance(seconds);
+    }
+  }
+
+  /// The start button (once any window frame is closed), then the round dealt and idle.
   GameControl& startRound() {
+    closeFrames();
     EXPECT_TRUE(driver->tap(kStartBtn));
     return roundReady();
   }

@@ -123,6 +123,7 @@ TEST_F(Flow, RatingRequestComesWhenThePlayerReachesTwentyOneAndFortyOne) {
     clearBoard();
     continueFromWin();
     homeAfterWin(8);
+    settleHome();  // above level 31 the running streak's window (its frame) holds the sequence
     EXPECT_EQ(data().curlevel, c.won + 1);
     EXPECT_EQ(shown("MainScene/rate"), c.asks);
     EXPECT_FALSE(home()->panel->activeSelf()) << "the sequence has ended";

@@ -97,8 +97,15 @@ TEST_F(Flow, PagesChestOnLevelTwentyOpensTheNextPage) {
   const int total = g.totalMatchNum + 50 * (g.starNum == 0 ? 1 : g.starNum) + 850;
   homeAfterWin(8);
 
-  // The marker reached the chest on level 20: it paid and the strip now shows page 1,
-  // which begins with level 20.
+  // The marker reached the chest on level 20. Its box window is not in the game yet: only
+  // the box's frame shows, the chest has paid already, and the page waits for the frame.
+  EXPECT_EQ(openFrames(), std::vector<std::string>{"boxReward"});
+  EXPECT_EQ(data().coin, total + 500);
+  EXPECT_EQ(info().mapIndex, 0);
+  closeFrames();
+  driver->advance(1.5f);
+
+  // The strip now shows page 1, which begins with level 20.
   EXPECT_EQ(info().mapIndex, 1);
   EXPECT_EQ(map()->startLv, 19);
   EXPECT_EQ(map()->levelCount, 31);
@@ -129,6 +136,7 @@ TEST_F(Flow, LastChestTurnsTheMapIntoTheChampionModeWhoseWinsCountOn) {
   clearBoard();
   continueFromWin();
   homeAfterWin(8);
+  settleHome();  // the streak running above level 31 holds the sequence, then the last chest's box
 
   EXPECT_EQ(info().mapIndex, 15);
   EXPECT_TRUE(tarnvale::ConstValue::isChamption);

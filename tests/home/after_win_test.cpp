@@ -130,9 +130,17 @@ TEST_F(AfterWin, StreakStartsOnlyOnFridayToSunday) {
     SCOPED_TRACE("won level " + std::to_string(c.wonLevel));
     EXPECT_EQ(info().winCount, c.winCount);
     EXPECT_EQ(info().winStreakTime != -1, c.winCount == 0);
-    // Without the streak window the sequence goes on: the marker still moves.
+    // A started streak opens its window (only its frame for now), and the sequence waits
+    // for it to close; without one the sequence goes straight on.
+    const bool opened = c.winCount == 0;
+    EXPECT_EQ(driver->find("MainScene/winstreak") != nullptr, opened);
     driver->advance(3.0f);
-    EXPECT_EQ(textOf(home()->lvText), std::to_string(c.wonLevel + 1));
+    EXPECT_EQ(textOf(home()->lvText), std::to_string(opened ? c.wonLevel : c.wonLevel + 1));
+    if (opened) {
+      ASSERT_TRUE(driver->tap("MainScene/winstreak/bg/closeBtn"));
+      driver->advance(3.5f);
+      EXPECT_EQ(textOf(home()->lvText), std::to_string(c.wonLevel + 1));
+    }
     TearDown();
   }
 }
@@ -145,10 +153,14 @@ TEST_F(AfterWin, ChestOnLevelTwentyOpensTheNextPage) {
   EXPECT_EQ(spriteOf(map()->button(19)->childNamed("jiangli")), "map/chest");
 
   driver->advance(6.0f);
-  // No box window in the game yet: the map pays the chest itself and opens the page.
+  // No box window in the game yet: only its frame shows, the map pays the chest itself,
+  // and the page opens once the frame is closed.
   EXPECT_EQ(log.count({"Prefabs/boxReward"}), 1);
-  EXPECT_EQ(info().mapIndex, 1);
   EXPECT_EQ(data().coin, 500);
+  EXPECT_EQ(info().mapIndex, 0);
+  ASSERT_TRUE(driver->tap("MainScene/boxReward/bg/closeBtn"));
+  driver->advance(1.1f);
+  EXPECT_EQ(info().mapIndex, 1);
   EXPECT_EQ(data().life, 1);
   EXPECT_EQ(data().tool_wild, 1);
   EXPECT_EQ(map()->startLv, 19);
@@ -191,6 +203,8 @@ TEST_F(AfterWin, LastChestStartsTheChampionModeWithRandomLevels) {
   comeBackAfterWinning(999, 1);
   EXPECT_EQ(markerIndex(), 199);
   driver->advance(6.0f);
+  ASSERT_TRUE(driver->tap("MainScene/boxReward/bg/closeBtn"));  // the box's frame
+  driver->advance(1.1f);
 
   EXPECT_EQ(info().mapIndex, 15);
   EXPECT_TRUE(tarnvale::ConstValue::isChamption);

@@ -3,6 +3,8 @@
 #include "home/HomeFixture.h"
 
 #include "engine/ui/ScrollView.h"
+#include "game/map/WindowFrame.h"
+#include "game/records/TimeKeys.h"
 #include "game/table/GameConfig.h"
 
 namespace hometest {
@@ -47,23 +49,94 @@ TEST_F(Home, StartButtonSpendsALifeOrTheLevelsPrice) {
   }
 }
 
-TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOnlySaySo) {
+TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
   data().curlevel = 25;
+  data().coin = 1000;
+  // A streak and the luxury offer run, so their buttons show.
+  info().winCount = 2;
+  info().winStreakTime = tarnvale::secondStamp();
+  info().packTime1 = tarnvale::secondStamp();
+  info().packId = 3;
   texts["data/lv_da_21_50"] = pageJson(31);
   openHome();
-  const std::pair<const char*, const char*> buttons[] = {
-      {"MainScene/PageView/content/page1/harvestBtn", "\"Prefabs/harvest\""},
-      {"MainScene/PageView/content/page1/starCheckBtn", "\"Prefabs/starReward\""},
-      {"MainScene/PageView/content/page1/taskBtn", "\"Prefabs/page4\""},
-      {"MainScene/topBg/lifeBtn", "\"package/freeplay\""},
+  auto owned = [&] {
+    return std::vector<int>{data().coin, data().life, data().stars, data().tool_add5, data().tool_back, data().tool_wild};
   };
-  for (const auto& [button, window] : buttons) {
-    ASSERT_TRUE(driver->tap(button)) << button;
-    EXPECT_EQ(log.count({window, "nothing opens"}), 1) << button;
+  const std::vector<int> before = owned();
+  const int children = home()->node().childCount();
+  struct Case {
+    const char* button;
+    const char* window;
+    const char* frame;
+  };
+  const Case cases[] = {
+      {"MainScene/PageView/content/page1/harvestBtn", "\"Prefabs/harvest\"", "harvest"},
+      {"MainScene/PageView/content/page1/starCheckBtn", "\"Prefabs/starReward\"", "starReward"},
+      {"MainScene/PageView/content/page1/taskBtn", "\"Prefabs/page4\"", "page4"},
+      {"MainScene/topBg/lifeBtn", "\"package/freeplay\"", "freeplay"},
+      {"MainScene/PageView/content/page1/streakBtn", "\"Prefabs/winstreak\"", "winstreak"},
+      {"MainScene/PageView/content/page1/packBtn", "\"package/luxury\"", "luxury"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(driver->tap(c.button));
+    EXPECT_EQ(log.count({c.window, "only its frame opens"}), 1);
+    driver->advance(0.5f);
+    engine::Node* frame = driver->find(std::string("MainScene/") + c.frame);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->getComponent<tarnvale::WindowFrame>(), nullptr);
+    EXPECT_EQ(home()->node().childCount(), children + 1) << "the frame opens nothing more";
+    ASSERT_TRUE(driver->tap(std::string("MainScene/") + c.frame + "/bg/closeBtn"));
+    driver->frame();
+    EXPECT_EQ(driver->find(std::string("MainScene/") + c.frame), nullptr);
   }
-  driver->advance(0.5f);
-  EXPECT_EQ(home()->node().childCount(), 7);  // no window was added to the screen
+  EXPECT_EQ(owned(), before) << "no frame pays or spends anything";
   EXPECT_EQ(eng->scenes().current(), "MainScene");
+}
+
+TEST_F(Home, WelcomeBackGiftWaitsForItsWindowAndLeadsToTheMissions) {
+  auto frames = [&] {
+    std::vector<std::string> names;
+    for (engine::Node* child : home()->node().children())
+      if (child->getComponent<tarnvale::WindowFrame>() && !child->destroyPending()) names.push_back(child->name());
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  struct Case {
+    int level;
+    bool lockPaster, giftToday, missionsToday;
+    Names frames;
+  };
+  const Case cases[] = {
+      {14, false, false, false, {"welcomeBack"}},  // the gift's window first, the missions when it closes
+      {14, false, true, false, {"page4"}},         // the gift was given earlier today: the missions at once
+      {14, false, true, true, {}},
+      {13, false, false, false, {}},  // too early for either
+      {14, true, false, false, {}},   // the album's closing days
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const int today = tarnvale::dayKey(clock);
+    data().curlevel = c.level;
+    info().gradePaster = true;
+    info().lockPaster = c.lockPaster;
+    info().welcomeDay = c.giftToday ? today : today - 1;
+    info().taskDay = c.missionsToday ? today : today - 1;
+    texts["data/lv_da_1_20"] = pageJson(20);
+    openHome();
+    SCOPED_TRACE(testing::Message() << "level " << c.level << (c.lockPaster ? ", album locked" : "")
+                                    << (c.giftToday ? ", gift given today" : "") << (c.missionsToday ? ", missions seen today" : ""));
+    EXPECT_EQ(frames(), c.frames);
+    if (c.frames == Names{"welcomeBack"}) {
+      // Only the gift's frame showed, so the day's gift is still to come.
+      EXPECT_EQ(info().welcomeDay, today - 1);
+      driver->advance(0.5f);
+      ASSERT_TRUE(driver->tap("MainScene/welcomeBack/bg/closeBtn"));
+      driver->frame();
+      EXPECT_EQ(frames(), Names{"page4"});
+    }
+    TearDown();
+  }
 }
 
 }  // namespace

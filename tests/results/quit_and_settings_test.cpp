@@ -240,7 +240,8 @@ TEST_F(Results, CornerStartsFromTheStoredSwitchesAndTheScreenShape) {
   }
 }
 
-TEST_F(Results, ABadRatingLeavesTheRequestForLater) {
+TEST_F(Results, ABadRatingLeavesTheRequestForLaterAGoodOneOpensTheStorePage) {
+  const std::string storePage = "store page: market://details?id=com.quillmoor.tarnvale.free";
   test::TempDir dir;
   tarnvale::RecordsContext::setDataFolder(dir.path());
   boot();
@@ -251,6 +252,7 @@ TEST_F(Results, ABadRatingLeavesTheRequestForLater) {
   driver->frame();
   EXPECT_EQ(driver->find("rate"), nullptr);
   EXPECT_FALSE(time().isRate);
+  EXPECT_EQ(log.count(storePage), 0);
 
   rate = open<tarnvale::RateLayer>("Prefabs/rate");
   driver->advance(0.5f);
@@ -259,6 +261,7 @@ TEST_F(Results, ABadRatingLeavesTheRequestForLater) {
   EXPECT_EQ(driver->find("rate"), nullptr);
   EXPECT_TRUE(time().isRate);
   EXPECT_TRUE(tarnvale::TimeManger::LoadData().isRate) << "the good rating is saved";
+  EXPECT_EQ(log.count(storePage), 1);
 }
 
 }  // namespace

@@ -36,12 +36,18 @@ TEST_F(Home, StartButtonWithLivesLeftTakesOneLife) {
 }
 
 TEST_F(Home, SettingsCornerLeavesTheGameThroughThePlatform) {
+  LogLines log;
   int quits = 0;
-  tarnvale::SettingCtrl::quitApp = [&quits] { ++quits; };
+  bool cloudCopyFirst = false;
+  tarnvale::SettingCtrl::quitApp = [&] {
+    ++quits;
+    cloudCopyFirst = log.has("cloud copy:");
+  };
   openHome(5);
   openQuitWindow();
   ASSERT_TRUE(driver->tap("MainScene/quitGame/bg/quitBtn"));
   EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(cloudCopyFirst) << "the cloud copy is brought up to date before the app ends";
 
   // Closing the window stays on the home screen and ends nothing.
   ASSERT_TRUE(driver->tap("MainScene/quitGame/bg/closeBtn"));

@@ -29,6 +29,7 @@ TEST_F(Startup, FirstRoundOpensByItselfWhenTheBarIsFull) {
 }
 
 TEST_F(Startup, LaterLevelShowsPlayAndWaitsForTheTap) {
+  LogLines log;
   launch(5);
   ASSERT_NE(start(), nullptr);
   EXPECT_FALSE(driver->find("StartScene/playBtn")->activeSelf());
@@ -46,6 +47,7 @@ TEST_F(Startup, LaterLevelShowsPlayAndWaitsForTheTap) {
   ASSERT_TRUE(driver->tap("StartScene/loginBtn"));
   driver->frame();
   EXPECT_EQ(scene(), "StartScene");
+  EXPECT_TRUE(log.has("signing in with a social network is not in the game yet"));
 
   ASSERT_TRUE(driver->tap("StartScene/playBtn"));
   driver->frame();
