@@ -349,14 +349,7 @@ void MainScene::onVideoClick() {
 
 // --- windows that open by themselves ------------------------------------------------------
 
-engine::Node* MainScene::openWindow(const std::string& path) {
-  if (engine().resources().hasText(path)) return engine().templates().instantiate(path, &node());
-  engine::logInfo("MainScene: window \"" + path + "\" is not in the game yet; only its frame opens, with nothing inside");
-  engine::Node* frame = engine().templates().instantiate(WindowFrame::kTemplate, &node());
-  // Named after the window it stands for, so the screen's tree tells which one was asked for.
-  if (frame) frame->setName(path.substr(path.rfind('/') + 1));
-  return frame;
-}
+engine::Node* MainScene::openWindow(const std::string& path) { return WindowFrame::open(path, &node(), "MainScene"); }
 
 void MainScene::showTimer(engine::Node* button, const char* timer) {
   if (!button || callOnButton(button, "show")) return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "game/map/HomeWindow.h"
@@ -24,6 +25,10 @@ class WindowFrame : public engine::Component, public HomeWindow {
   void closeClick();
 
   void awake() override;
+
+  /// Opens the window at `path` under `parent`, or, while its template is not in the game,
+  /// a frame named after it with a log line saying so (`who` names the screen asking).
+  static engine::Node* open(const std::string& path, engine::Node* parent, const std::string& who);
 
   /// Makes "WindowFrame" known to templates.
   static void registerTemplateType();

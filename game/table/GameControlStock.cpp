@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/map/WindowFrame.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/table/GameControl.h"
@@ -393,12 +394,12 @@ void GameControl::RefreshCoin() {
 
 void GameControl::showShop() {
   sound("button");
-  engine().templates().instantiate(shopTemplate, &node());
+  WindowFrame::open(shopTemplate, &node(), "GameControl");
 }
 
 void GameControl::ShowPack(int index) {
   sound("showpack");
-  engine().templates().instantiate(index == 1 ? "package/5cards" : "package/wildcard", &node());
+  WindowFrame::open(index == 1 ? "package/5cards" : "package/wildcard", &node(), "GameControl");
 }
 
 }  // namespace tarnvale

@@ -1,6 +1,7 @@
 // The stock side: the guaranteed card's cadence by tier, undo of draws and plays, tool
 // prices with owned tools, +5 cards with its free first use and offer, and the video box.
 #include "RoundFixture.h"
+#include "game/map/WindowFrame.h"
 
 namespace roundtest {
 namespace {
@@ -155,6 +156,14 @@ TEST_F(StockSide, UndoAndAddFivePricesRiseAndOwnedToolsGoFirst) {
   EXPECT_FALSE(g.onAdd5CardClick());
   EXPECT_EQ(g.drawCards.size(), stock);
   EXPECT_TRUE(log.has("Prefabs/shop"));
+  // The shop is not in the game yet: its frame stands over the round, and closing it
+  // leaves the round as it was.
+  engine::Node* shop = g.node().childNamed("shop");
+  ASSERT_NE(shop, nullptr);
+  shop->getComponent<tarnvale::WindowFrame>()->closeClick();
+  settle();
+  EXPECT_EQ(g.node().childNamed("shop"), nullptr);
+  EXPECT_EQ(data().coin, 10);
 }
 
 TEST_F(StockSide, EmptyStockOffersAFreeFirstAddFiveWithItsTip) {
