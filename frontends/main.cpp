@@ -1,8 +1,13 @@
 // The `tarnvale` binary: parses the flags, picks the data folder, makes the sound device
-// (SDL2_mixer, or the silent headless one), synthesises the sounds, boots the game (or the
+// (SDL2_mixer, or the silent headless one; for the window on another thread, handed over
+// when ready), synthesises the sounds, boots the game (or the
 // renderer's demo scene with --demo) and hands over to the SDL window, the one-frame
 // screenshot or the headless script.
+#include <SDL.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -13,6 +18,8 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessDriver.h"
+#include "engine/platform/DeferredAudioDevice.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/HeadlessAudioDevice.h"
 #include "engine/platform/LaunchOptions.h"
 #include "frontends/DemoScene.h"
@@ -46,6 +53,28 @@ void loadSounds(engine::AudioDevice& device) {
   const auto report = tarnvale::SoundBank::registerAll(device);
   engine::logDebug("synthesised " + std::to_string(report.clips) + " sounds in " +
                    std::to_string(static_cast<int>(report.milliseconds + 0.5)) + " ms");
+}
+
+// The window's sound: SDL2_mixer (else the silent device) with every clip of the game, made
+// off the UI thread; the log line waits for the hand-over, since the log is the UI thread's.
+engine::DeferredAudioDevice::Arrival openSound() {
+  const auto start = std::chrono::steady_clock::now();
+  engine::DeferredAudioDevice::Arrival a;
+  std::string why;
+  a.device = frontend::SdlAudioDevice::open(why);
+  if (!a.device) {
+    a.note = "no sound device (" + why + "): the game runs silent";
+    a.device = std::make_unique<engine::HeadlessAudioDevice>();
+  }
+  for (tarnvale::SoundClip& clip : tarnvale::SoundBank::makeAll())
+    a.clips.push_back({"Audios/" + clip.name, clip.sampleRate, std::move(clip.samples)});
+  // SDL keeps per-thread state for threads it did not make; this one ends here.
+  SDL_TLSCleanup();
+  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!a.note.empty()) a.note += "; ";
+  a.note += "sound ready after " + std::to_string(static_cast<int>(ms + 0.5)) + " ms (" +
+            std::to_string(a.clips.size()) + " clips)";
+  return a;
 }
 
 // --level N: the player's record says N is the next level, so the start screen opens it
@@ -97,28 +126,39 @@ int runScreenshot(const engine::LaunchOptions& o, const engine::DataFolder& data
   return frontend::runScreenshot(engine, o);
 }
 
-int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data) {
+int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, int64_t mainStart) {
+  std::unique_ptr<engine::FrameStats> stats;
+  if (o.frameStats) {
+    stats = std::make_unique<engine::FrameStats>();
+    stats->setMainStart(mainStart);
+  }
+  auto mark = [&stats](const char* what) {
+    if (stats) stats->mark(what);
+  };
   frontend::SdlVideo video(false);
   if (!video.ok()) return 1;
-  std::string why;
-  std::unique_ptr<engine::AudioDevice> device = frontend::SdlAudioDevice::open(why);
-  if (!device) {
-    engine::logInfo("no sound device (" + why + "): the game runs silent");
-    device = std::make_unique<engine::HeadlessAudioDevice>();
-  }
-  engine::Engine engine(engineConfig(o, data, device.get()));
-  loadSounds(*device);
+  mark("video");
+  // The sound system and the synthesised clips arrive from another thread while the first
+  // frames are drawn: opening the one and making the other take longer than a frame.
+  engine::DeferredAudioDevice device(std::async(std::launch::async, openSound), tarnvale::SoundBank::clipPaths());
+  engine::Engine engine(engineConfig(o, data, &device));
+  mark("engine");
   buildFirstScene(engine, o);
+  mark("boot");
   // The settings corner's "leave the game" closes the window like the close button does.
   tarnvale::SettingCtrl::quitApp = [] { frontend::requestQuit(); };
-  const int rc = frontend::runWindow(engine, o);
+  const int rc = frontend::runWindow(engine, o, stats.get());
   tarnvale::SettingCtrl::quitApp = {};
+  device.waitUntilReady();
+  if (stats && !stats->write(*o.frameStats)) return rc == 0 ? 1 : rc;
   return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First thing: --frame-stats measures the start-up from here.
+  const int64_t mainStart = engine::FrameStats::now();
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const auto options = engine::parseLaunchOptions(args, TARNVALE_DEFAULT_ASSETS, error);
@@ -144,5 +184,5 @@ int main(int argc, char** argv) {
 
   if (options->headless) return runHeadless(*options, data);
   if (options->screenshot) return runScreenshot(*options, data);
-  return runWindow(*options, data);
+  return runWindow(*options, data, mainStart);
 }

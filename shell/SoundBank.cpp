@@ -535,6 +535,15 @@ std::vector<SoundClip> makeEverything() {
 
 }  // namespace
 
+std::vector<SoundClip> SoundBank::makeAll() { return makeEverything(); }
+
+std::vector<std::string> SoundBank::clipPaths() {
+  std::vector<std::string> paths;
+  for (const std::string& name : soundNames()) paths.push_back("Audios/" + name);
+  paths.push_back(std::string("Audios/") + kMusicName);
+  return paths;
+}
+
 SoundBank::Report SoundBank::registerAll(engine::AudioDevice& device) {
   const auto start = std::chrono::steady_clock::now();
   Report report;

@@ -49,6 +49,10 @@ class SoundBank {
   };
   /// Synthesises every effect and the music and registers them with `device`.
   static Report registerAll(engine::AudioDevice& device);
+  /// Synthesises every effect and the music (on any thread: it touches no shared state).
+  static std::vector<SoundClip> makeAll();
+  /// The resource path of every clip registerAll registers ("Audios/" + name).
+  static std::vector<std::string> clipPaths();
   /// Writes every effect and the music as NAME.wav into `dir` (created when missing);
   /// false, with a log line, when a file cannot be written.
   static bool writeAll(const std::filesystem::path& dir);

@@ -97,6 +97,29 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
       o.writeSounds = v;
     } else if (flag == "--demo") {
       o.demo = true;
+    } else if (flag == "--frame-stats") {
+      if (!value(v)) return std::nullopt;
+      o.frameStats = v;
+    } else if (flag == "--exit-after-first-frame") {
+      o.exitAfterFirstFrame = true;
+    } else if (flag == "--exit-in-scene") {
+      if (!value(v)) return std::nullopt;
+      o.exitInScene = v;
+    } else if (flag == "--quit-after") {
+      if (!value(v)) return std::nullopt;
+      double seconds = 0;
+      if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0 || seconds > 3600) {
+        error = "--quit-after wants seconds above 0 and up to 3600, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.quitAfter = seconds;
+    } else if (flag == "--press") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--press wants the path of a node";
+        return std::nullopt;
+      }
+      o.presses.push_back(v);
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {
@@ -120,6 +143,11 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
     error = "--screenshot needs the renderer; it does not go with --headless";
     return std::nullopt;
   }
+  if (o.measuring() && (o.headless || o.screenshot || o.writeSounds)) {
+    error = "--frame-stats, --exit-after-first-frame, --exit-in-scene, --quit-after and --press measure the window; "
+            "they do not go with --headless, --screenshot or --write-sounds";
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -137,7 +165,15 @@ std::string launchUsage() {
          "  --script FILE          with --headless: run a script of taps, waits and dumps\n"
          "  --dump                 with --headless: print the scene tree as JSON at the end\n"
          "  --write-sounds DIR     write every sound of the game as a WAV file and exit\n"
-         "  --demo                 show the renderer's test scene instead of the game\n";
+         "  --demo                 show the renderer's test scene instead of the game\n"
+         "measurement runs of the window (see bench/launch_bench):\n"
+         "  --frame-stats FILE     write the run's timeline at exit: scene changes, presses, each frame's\n"
+         "                         CPU split into update, prepare, draw and present, and peak memory\n"
+         "  --exit-after-first-frame  close after the first frame is on screen\n"
+         "  --exit-in-scene NAME   close after the first frame of scene NAME is on screen\n"
+         "  --quit-after SECONDS   close after SECONDS of wall-clock time\n"
+         "  --press PATH|@X,Y      tap the node at PATH (or the canvas point X,Y) once it is drawn and\n"
+         "                         nothing covers it; repeatable, in order, at least 0.5 s apart\n";
 }
 
 const LaunchOptions& launchOptions() { return current(); }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,18 @@ struct LaunchOptions {
   std::optional<std::string> writeSounds;  ///< --write-sounds DIR
   bool demo = false;                       ///< --demo: the renderer's test scene instead of the game
   bool help = false;
+
+  // Measurement runs of the window (bench/launch_bench drives these).
+  std::optional<std::string> frameStats;   ///< --frame-stats FILE: the run's frame timeline as JSON at exit
+  bool exitAfterFirstFrame = false;        ///< --exit-after-first-frame
+  std::optional<std::string> exitInScene;  ///< --exit-in-scene NAME: close after its first drawn frame
+  std::optional<double> quitAfter;         ///< --quit-after SECONDS of wall-clock time
+  std::vector<std::string> presses;        ///< --press PATH, repeatable: taps in order, each once reachable
+
+  /// Any of the measurement flags above: they need the window.
+  bool measuring() const {
+    return frameStats || exitAfterFirstFrame || exitInScene || quitAfter || !presses.empty();
+  }
 };
 
 /// Parses the arguments after the program name. nullopt, with `error` saying which flag

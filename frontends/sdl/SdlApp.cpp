@@ -5,13 +5,18 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AudioDevice.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "frontends/sdl/SdlRenderer.h"
 
@@ -23,6 +28,19 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr double kMaxLag = 0.25;
 // How long an unchanging screen sleeps between looks at the clock; events wake it at once.
 constexpr int kIdleWaitMs = 100;
+// Without a display server to wait on, how often the loop looks for events while it waits.
+constexpr Uint32 kLookMs = 16;
+// Video drivers whose event wait sleeps until something happens. On the others SDL waits by
+// looking every millisecond, which keeps a resting game busy a thousand times a second.
+bool waitsNatively(const char* driver) {
+  if (!driver) return false;
+  for (const char* d : {"x11", "wayland", "windows", "cocoa"})
+    if (std::strcmp(driver, d) == 0) return true;
+  return false;
+}
+
+// Scripted presses (--press) come at least this far apart, about as fast as a quick player.
+constexpr int64_t kPressGapNs = 500'000'000;
 
 bool haveDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -67,49 +85,83 @@ namespace {
 // The window loop's state, kept together so that event handling reads plainly.
 class WindowLoop {
  public:
-  WindowLoop(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
-      : engine_(engine), window_(window), sdl_(renderer), renderer_(renderer, engine.resources()) {
+  WindowLoop(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer, const engine::LaunchOptions& options,
+             engine::FrameStats* stats)
+      : engine_(engine),
+        window_(window),
+        sdl_(renderer),
+        renderer_(renderer, engine.resources()),
+        options_(options),
+        stats_(stats) {
+    if (!engine.dataFolder().path().empty()) renderer_.setCacheFolder(engine.dataFolder().file("cache") / "sprites");
     updateSize();
   }
 
   int run() {
+    using engine::FrameStats;
+    const int64_t started = FrameStats::now();
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    double lag = 0;
+    // The first turn steps at once: the scene is built at the end of a step, so the first
+    // frame on screen already shows it instead of an empty background.
+    double lag = kStep;
     bool wait = false;
     int waitMs = 0;
     while (running_) {
       SDL_Event e;
-      if (wait && SDL_WaitEventTimeout(&e, waitMs)) handle(e);
+      if (wait && waitEvent(e, waitMs)) handle(e);
       while (SDL_PollEvent(&e)) handle(e);
 
+      FrameStats::Frame turn;
+      turn.at = FrameStats::now();
+      pressIfDue(turn.at);
       const Uint64 now = SDL_GetPerformanceCounter();
       lag += static_cast<double>(now - last) / frequency;
       last = now;
       if (lag > kMaxLag) lag = kMaxLag;
-      bool stepped = false;
+      int64_t cpu = FrameStats::threadCpu();
       while (lag >= kStep) {
         engine_.step(static_cast<float>(kStep));
         lag -= kStep;
-        stepped = true;
+        ++turn.steps;
       }
+      const bool stepped = turn.steps > 0;
+      if (stepped) noteScene();
+      turn.updateCpu = lap(cpu);
 
       bool drew = false;
       if (stepped || mustDraw_) {
+        turn.prepared = true;
         const uint64_t hash = renderer_.prepare(engine_.world(), width_, height_);
+        turn.prepareCpu = lap(cpu);
         if (hash != lastHash_ || mustDraw_) {
           renderer_.draw();
+          turn.drawCpu = lap(cpu);
           SDL_RenderPresent(sdl_);  // paced by vsync where the display has it
+          turn.presentCpu = lap(cpu);
+          turn.shownAt = FrameStats::now();
           lastHash_ = hash;
           mustDraw_ = false;
           drew = true;
+          afterPresent();
         }
+        // What is on screen now matches the world, drawn this turn or before.
+        if (nextPress_ < options_.presses.size() && reachable(options_.presses[nextPress_])) pressDue_ = true;
         // Nothing moved this frame and nothing is about to: sleep until an event or a while.
         // Away from the game (time stands still) counts as nothing about to move.
         idle_ = !drew && (!focused_ || (engine_.tweens().activeCount() == 0 && !engine_.input().pressed()));
       }
+      turn.drew = drew;
+      if (stats_) {
+        turn.processCpu = FrameStats::processCpu();
+        stats_->frame(turn);
+      }
+      if (options_.quitAfter && static_cast<double>(FrameStats::now() - started) >= *options_.quitAfter * 1e9)
+        running_ = false;
       wait = !drew;
       waitMs = idle_ ? kIdleWaitMs : std::max(1, static_cast<int>(std::ceil((kStep - lag) * 1000.0)));
+      // A press waiting for its gap must not sleep through it.
+      if (pressDue_) waitMs = std::min(waitMs, 20);
     }
     return 0;
   }
@@ -205,10 +257,83 @@ class WindowLoop {
     if (e.type != SDL_WINDOWEVENT) idle_ = false;  // input may start something: look again soon
   }
 
+  // An event, or false once `ms` have passed without one.
+  bool waitEvent(SDL_Event& e, int ms) const {
+    if (nativeWait_) return SDL_WaitEventTimeout(&e, ms) == 1;
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, ms));
+    for (;;) {
+      if (SDL_PollEvent(&e)) return true;
+      const Uint64 now = SDL_GetTicks64();
+      if (now >= until) return false;
+      SDL_Delay(static_cast<Uint32>(std::min<Uint64>(kLookMs, until - now)));
+    }
+  }
+
+  // CPU of this thread since `mark`, moving the mark to now.
+  static int64_t lap(int64_t& mark) {
+    const int64_t t = engine::FrameStats::threadCpu();
+    const int64_t d = t - mark;
+    mark = t;
+    return d;
+  }
+
+  void noteScene() {
+    const std::string scene = engine_.scenes().current();
+    if (scene == scene_) return;
+    scene_ = scene;
+    if (stats_) stats_->scene(engine::FrameStats::now(), scene);
+  }
+
+  // Where the next --press taps: the centre of the node at the path, or the canvas point
+  // of "@X,Y"; nullopt while there is nothing there to tap yet.
+  std::optional<engine::Vec2> pressPoint(const std::string& target) const {
+    const engine::Input& input = engine_.input();
+    if (float x = 0, y = 0; std::sscanf(target.c_str(), "@%f,%f", &x, &y) == 2) {
+      if (!input.hitTest({x, y})) return std::nullopt;
+      return engine::Vec2{x, y};
+    }
+    engine::Node* node = input.findNode(target);
+    if (!node || !node->activeInHierarchy()) return std::nullopt;
+    const engine::Vec2 p = engine::Input::nodeCentre(*node);
+    const engine::Node* hit = input.hitTest(p);
+    if (!hit || !(hit == node || node->isAncestorOf(hit) || hit->isAncestorOf(node))) return std::nullopt;
+    return p;
+  }
+  bool reachable(const std::string& target) const { return pressPoint(target).has_value(); }
+
+  // Measurement runs close themselves once what they wait for is on screen.
+  void afterPresent() {
+    if (options_.exitAfterFirstFrame) running_ = false;
+    if (options_.exitInScene && nextPress_ >= options_.presses.size() && scene_ == *options_.exitInScene)
+      running_ = false;
+  }
+
+  // A press goes only to what the player has seen drawn, and not sooner than a player would.
+  void pressIfDue(int64_t now) {
+    if (!pressDue_ || now - lastPress_ < kPressGapNs) return;
+    pressDue_ = false;
+    const std::string& path = options_.presses[nextPress_];
+    const auto point = pressPoint(path);
+    if (!point) return;  // it moved away or got covered since it was drawn
+    engine_.input().tap(*point);
+    lastPress_ = now;
+    ++nextPress_;
+    idle_ = false;
+    if (stats_) stats_->press(now, path);
+    engine::logDebug("pressed \"" + path + "\"");
+  }
+
   engine::Engine& engine_;
   SDL_Window* window_;
   SDL_Renderer* sdl_;
   SdlRenderer renderer_;
+  const engine::LaunchOptions& options_;
+  engine::FrameStats* stats_;
+  const bool nativeWait_ = waitsNatively(SDL_GetCurrentVideoDriver());
+  std::string scene_;
+  size_t nextPress_ = 0;
+  int64_t lastPress_ = 0;
+  bool pressDue_ = false;
   int width_ = 0, height_ = 0, windowW_ = 0, windowH_ = 0;
   uint64_t lastHash_ = 0;
   bool mustDraw_ = true;
@@ -223,7 +348,7 @@ class WindowLoop {
 
 }  // namespace
 
-int runWindow(engine::Engine& engine, const engine::LaunchOptions& options) {
+int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats) {
   SDL_Window* window = SDL_CreateWindow("Tarnvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
@@ -231,6 +356,7 @@ int runWindow(engine::Engine& engine, const engine::LaunchOptions& options) {
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
+  if (stats) stats->mark("window");
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
     engine::logInfo(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
@@ -242,10 +368,17 @@ int runWindow(engine::Engine& engine, const engine::LaunchOptions& options) {
     return 1;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0) engine::logDebug(std::string("renderer: ") + info.name);
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    engine::logDebug(std::string("renderer: ") + info.name);
+    if (stats) stats->setInfo("renderer", info.name);
+  }
+  if (stats) {
+    stats->mark("renderer");
+    if (SDL_GetCurrentVideoDriver()) stats->setInfo("video_driver", SDL_GetCurrentVideoDriver());
+  }
   int rc = 0;
   {
-    WindowLoop loop(engine, window, renderer);
+    WindowLoop loop(engine, window, renderer, options, stats);
     rc = loop.run();
   }
   SDL_DestroyRenderer(renderer);

@@ -2,13 +2,15 @@
 // into fixed 1/60 s engine steps (at most 0.25 s replayed after a stall), mouse and touch
 // into engine::Input in canvas points, focus loss pausing time and sound, and frames drawn
 // only when they would look different. Also the one-frame screenshot that works without
-// a display (offscreen video driver, else a software renderer on a plain surface).
+// a display (offscreen video driver, else a software renderer on a plain surface), and
+// the measured runs of the window (--frame-stats, --press, --exit-*, --quit-after).
 #pragma once
 
 #include <string>
 
 namespace engine {
 class Engine;
+class FrameStats;
 struct LaunchOptions;
 }  // namespace engine
 
@@ -30,8 +32,10 @@ class SdlVideo {
   std::string driver_;
 };
 
-/// Runs the window until it is closed. Returns the process exit code.
-int runWindow(engine::Engine& engine, const engine::LaunchOptions& options);
+/// Runs the window until it is closed (or a measurement flag of `options` closes it).
+/// With `stats`, every turn of the loop, scene change and press goes into it. Returns the
+/// process exit code.
+int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats = nullptr);
 /// Asks the running window to close, as its close button does (safe from any callback).
 void requestQuit();
 /// Advances the virtual clock by options.after seconds, renders one frame of

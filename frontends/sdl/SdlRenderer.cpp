@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "engine/Engine.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -38,6 +40,19 @@ void mixHash(uint64_t& h, const void* data, size_t size) {
   }
 }
 
+// Every pixel fully opaque (any 32-bit format with an alpha channel; none means opaque).
+bool isOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & s->format->Amask) != s->format->Amask) return false;
+  }
+  return true;
+}
+
 bool clipsChildren(const engine::Node& node) {
   for (const auto& c : node.components())
     if (auto* view = dynamic_cast<const engine::ScrollView*>(c.get()); view && view->enabled() && view->clipping())
@@ -57,6 +72,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, engine::Resources& resources)
     : renderer_(renderer), resources_(resources) {
   if (!TTF_WasInit() && TTF_Init() != 0) engine::logWarn(std::string("text is off: ") + TTF_GetError());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -209,10 +226,58 @@ void SdlRenderer::draw() {
   SDL_RenderClear(renderer_);
   for (const Batch& b : batches_) {
     SDL_RenderSetClipRect(renderer_, b.clipped ? &b.clip : nullptr);
+    if (software_) {
+      drawBatchAsCopies(b);
+      continue;
+    }
     SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data() + b.firstIndex, b.indexCount);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::drawBatchAsCopies(const Batch& b) {
+  int tw = 0, th = 0;
+  if (b.texture) SDL_QueryTexture(b.texture, nullptr, nullptr, &tw, &th);
+  for (int q = 0; q < b.indexCount / 6; ++q) {
+    const int* idx = indices_.data() + b.firstIndex + q * 6;
+    const SDL_Vertex* v = vertices_.data() + idx[0];  // a quad's four corners: TL, TR, BR, BL
+    const SDL_Color c = v[0].color;
+    const bool upright = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                         v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    const bool oneColour = std::memcmp(&c, &v[1].color, sizeof c) == 0 && std::memcmp(&c, &v[2].color, sizeof c) == 0 &&
+                           std::memcmp(&c, &v[3].color, sizeof c) == 0;
+    if (!upright || !oneColour) {
+      SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()), idx, 6);
+      continue;
+    }
+    const float x0 = std::min(v[0].position.x, v[1].position.x), x1 = std::max(v[0].position.x, v[1].position.x);
+    const float y0 = std::min(v[0].position.y, v[3].position.y), y1 = std::max(v[0].position.y, v[3].position.y);
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!b.texture) {
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+      continue;
+    }
+    const float u0 = std::min(v[0].tex_coord.x, v[1].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[1].tex_coord.x);
+    const float w0 = std::min(v[0].tex_coord.y, v[3].tex_coord.y), w1 = std::max(v[0].tex_coord.y, v[3].tex_coord.y);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                       static_cast<int>(std::lround(w0 * static_cast<float>(th))),
+                       static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                       static_cast<int>(std::lround((w1 - w0) * static_cast<float>(th)))};
+    if (src.w <= 0 || src.h <= 0) continue;
+    // Mirrored quads (a card turning over) keep their orientation through the flip flags.
+    int flip = SDL_FLIP_NONE;
+    if ((v[1].position.x < v[0].position.x) != (v[1].tex_coord.x < v[0].tex_coord.x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((v[3].position.y < v[0].position.y) != (v[3].tex_coord.y < v[0].tex_coord.y)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(b.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(b.texture, c.a);
+    // An opaque picture drawn fully opaque is copied, not blended: a full-screen background
+    // is most of a frame's pixels.
+    const bool copy = c.a == 255 && opaque_.count(b.texture) != 0;
+    SDL_SetTextureBlendMode(b.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(renderer_, b.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
 }
 
 SDL_Texture* SdlRenderer::sprite(const std::string& path) {
@@ -226,6 +291,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
       entry.scale = scale_;
       return entry.texture;
     }
+    opaque_.erase(entry.texture);
     SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
   }
@@ -239,22 +305,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     // Rasterised for this pixel scale, so the vector art stays sharp on any window.
     const int w = std::clamp(static_cast<int>(std::lround(info->size.x * scale_)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(info->size.y * scale_)), 1, kMaxTextureSide);
-    if (SDL_RWops* rw = SDL_RWFromFile(info->file.string().c_str(), "rb")) {
-#if defined(SDL_IMAGE_VERSION_ATLEAST)
-#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
-      surface = IMG_LoadSizedSVG_RW(rw, w, h);
-#define TARNVALE_SIZED_SVG 1
-#endif
-#endif
-#if !defined(TARNVALE_SIZED_SVG)
-      // Older SDL_image (before 2.6) rasterises SVG at its declared size only; the
-      // renderer then scales the texture, a little softer on large windows.
-      (void)w;
-      (void)h;
-      surface = IMG_LoadTyped_RW(rw, 0, "SVG");
-#endif
-      SDL_RWclose(rw);
-    }
+    surface = rasterise(*info, w, h);
   } else {
     surface = IMG_Load(info->file.string().c_str());
   }
@@ -263,7 +314,16 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     entry.failed = true;
     return nullptr;
   }
+  if (software_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // In the window's own pixel order SDL blends with its quick blitters; in any other it
+    // converts each pixel on every frame.
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      SDL_FreeSurface(surface);
+      surface = argb;
+    }
+  }
   entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (software_ && entry.texture && isOpaque(surface)) opaque_[entry.texture] = true;
   SDL_FreeSurface(surface);
   if (!entry.texture) {
     engine::logWarn("sprite \"" + path + "\": no texture (" + SDL_GetError() + ")");
@@ -274,6 +334,115 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
   SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
   entry.scale = scale_;
   return entry.texture;
+}
+
+namespace {
+
+// A rasterised sprite on disk: this header, then width x height RGBA pixels. The SVG's
+// size and modification time tell a stale file from a good one.
+struct CacheHeader {
+  char magic[4] = {'T', 'V', 'P', 'X'};
+  uint32_t version = 1;
+  uint64_t sourceSize = 0;
+  int64_t sourceTime = 0;
+  int32_t width = 0, height = 0;
+};
+
+bool sourceStamp(const std::filesystem::path& file, CacheHeader& h) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return false;
+  const auto time = std::filesystem::last_write_time(file, ec);
+  if (ec) return false;
+  h.sourceSize = size;
+  h.sourceTime = static_cast<int64_t>(time.time_since_epoch().count());
+  return true;
+}
+
+SDL_Surface* readCached(const std::filesystem::path& file, const CacheHeader& want) {
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) return nullptr;
+  CacheHeader got;
+  SDL_Surface* s = nullptr;
+  const size_t bytes = static_cast<size_t>(want.width) * static_cast<size_t>(want.height) * 4;
+  if (SDL_RWread(rw, &got, sizeof got, 1) == 1 && std::memcmp(got.magic, want.magic, 4) == 0 &&
+      got.version == want.version && got.sourceSize == want.sourceSize && got.sourceTime == want.sourceTime &&
+      got.width == want.width && got.height == want.height && SDL_RWsize(rw) == static_cast<Sint64>(sizeof got + bytes)) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, want.width, want.height, 32, SDL_PIXELFORMAT_RGBA32);
+    // Rows are tightly packed on disk; a surface pads them only when its pitch says so.
+    bool ok = s != nullptr;
+    for (int y = 0; ok && y < want.height; ++y)
+      ok = SDL_RWread(rw, static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                      static_cast<size_t>(want.width) * 4, 1) == 1;
+    if (!ok && s) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+  }
+  SDL_RWclose(rw);
+  return s;
+}
+
+// Written to a side file and renamed, so a crash mid-write never leaves a torn cache entry.
+void writeCached(const std::filesystem::path& file, const CacheHeader& header, SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::path side = file.string() + ".part";
+  bool ok = false;
+  if (SDL_RWops* rw = SDL_RWFromFile(side.string().c_str(), "wb")) {
+    ok = SDL_RWwrite(rw, &header, sizeof header, 1) == 1;
+    for (int y = 0; ok && y < rgba->h; ++y)
+      ok = SDL_RWwrite(rw, static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                       static_cast<size_t>(rgba->w) * 4, 1) == 1;
+    ok = SDL_RWclose(rw) == 0 && ok;
+  }
+  SDL_FreeSurface(rgba);
+  if (ok) std::filesystem::rename(side, file, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(side, ec);
+    engine::logDebug("sprite cache: cannot write " + file.string());
+  }
+}
+
+}  // namespace
+
+std::filesystem::path SdlRenderer::cacheFile(const engine::SpriteInfo& info, int w, int h) const {
+  uint64_t key = 1469598103934665603ULL;
+  mixHash(key, info.path.data(), info.path.size());
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(key), w, h);
+  return cacheDir_ / name;
+}
+
+SDL_Surface* SdlRenderer::rasterise(const engine::SpriteInfo& info, int w, int h) {
+  CacheHeader header;
+  header.width = w;
+  header.height = h;
+  const bool cacheable = !cacheDir_.empty() && sourceStamp(info.file, header);
+  const std::filesystem::path cached = cacheable ? cacheFile(info, w, h) : std::filesystem::path();
+  if (cacheable)
+    if (SDL_Surface* s = readCached(cached, header)) return s;
+
+  SDL_Surface* surface = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
+#if defined(SDL_IMAGE_VERSION_ATLEAST)
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+    surface = IMG_LoadSizedSVG_RW(rw, w, h);
+#define TARNVALE_SIZED_SVG 1
+#endif
+#endif
+#if !defined(TARNVALE_SIZED_SVG)
+    // Older SDL_image (before 2.6) rasterises SVG at its declared size only; the
+    // renderer then scales the texture, a little softer on large windows.
+    surface = IMG_LoadTyped_RW(rw, 0, "SVG");
+#endif
+    SDL_RWclose(rw);
+  }
+  // Sized as asked (older SDL_image gives the declared size): only then is it this key's.
+  if (surface && cacheable && surface->w == w && surface->h == h) writeCached(cached, header, surface);
+  return surface;
 }
 
 SDL_Texture* SdlRenderer::softDot() {

@@ -7,9 +7,14 @@
 // drawn) then draw(). The hash lets the loop skip frames that would look the same.
 // Textures: SVG sprites are rasterised at the window's pixel scale and kept per scale;
 // text is rendered again only when its string, size, weight or wrap width changes.
+// With a cache folder, rasterised sprites are also kept on disk (one file per sprite and
+// pixel size, checked against the SVG's size and time), so a later launch draws its first
+// frame without rasterising the large backgrounds again. On SDL's software renderer,
+// upright quads are drawn as blits (opaque art copied), which costs far less than triangles.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +28,7 @@ struct _TTF_Font;
 namespace engine {
 class Node;
 class Resources;
+struct SpriteInfo;
 class World;
 }  // namespace engine
 
@@ -39,6 +45,8 @@ class SdlRenderer {
   uint64_t prepare(const engine::World& world, int width, int height);
   /// Clears and draws the prepared frame onto the current render target.
   void draw();
+  /// Keeps rasterised SVG sprites in `dir` (created when needed) across launches.
+  void setCacheFolder(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
 
   /// Pixels per canvas point of the last prepared frame.
   float pixelScale() const { return scale_; }
@@ -66,9 +74,12 @@ class SdlRenderer {
   };
 
   void visit(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped, SDL_Rect clip);
+  void drawBatchAsCopies(const Batch& b);
   void addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, engine::Vec2 uv0,
                engine::Vec2 uv1, engine::Color color, bool clipped, const SDL_Rect& clip);
   SDL_Texture* sprite(const std::string& path);
+  SDL_Surface* rasterise(const engine::SpriteInfo& info, int w, int h);
+  std::filesystem::path cacheFile(const engine::SpriteInfo& info, int w, int h) const;
   SDL_Texture* softDot();
   const TextTexture* text(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
   _TTF_Font* font(int pixelSize, bool bold);
@@ -86,10 +97,13 @@ class SdlRenderer {
   std::vector<Batch> batches_;
 
   std::map<std::string, SpriteTexture> sprites_;
+  std::map<SDL_Texture*, bool> opaque_;  ///< sprite textures with no see-through pixel
   std::map<std::string, TextTexture> texts_;
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
   SDL_Texture* softDot_ = nullptr;
   bool fontMissingLogged_ = false;
+  std::filesystem::path cacheDir_;
+  bool software_ = false;  ///< SDL's software renderer: upright quads go as blits, far cheaper than triangles
 };
 
 }  // namespace frontend

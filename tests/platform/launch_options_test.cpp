@@ -74,12 +74,41 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
       {{"--headless", "--screenshot", "x.png"}, "--screenshot"},
       {{"--fullscreen"}, "unknown flag"},
       {{"--demo", "--level", "3"}, "--demo"},
+      {{"--quit-after", "0"}, "--quit-after"},
+      {{"--quit-after", "inf"}, "--quit-after"},
+      {{"--press", ""}, "--press"},
+      {{"--exit-in-scene"}, "needs a value"},
+      {{"--headless", "--frame-stats", "f.json"}, "--headless"},
+      {{"--screenshot", "x.png", "--exit-after-first-frame"}, "--screenshot"},
+      {{"--write-sounds", "d", "--press", "a"}, "--write-sounds"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(parse(c.args, &error)) << c.args.front();
     EXPECT_NE(error.find(c.mentions), std::string::npos) << c.args.front() << ": " << error;
   }
+}
+
+TEST(LaunchOptions, MeasurementFlagsOfTheWindow) {
+  const auto d = parse({});
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(d->measuring());
+
+  const auto o = parse({"--frame-stats", "/tmp/f.json", "--exit-after-first-frame", "--exit-in-scene", "GameScene",
+                        "--quit-after", "12.5", "--press", "Canvas/StartScene/playBtn", "--press", "@-215,-470"});
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->measuring());
+  EXPECT_EQ(o->frameStats.value(), "/tmp/f.json");
+  EXPECT_TRUE(o->exitAfterFirstFrame);
+  EXPECT_EQ(o->exitInScene.value(), "GameScene");
+  EXPECT_DOUBLE_EQ(o->quitAfter.value(), 12.5);
+  EXPECT_EQ(o->presses, (std::vector<std::string>{"Canvas/StartScene/playBtn", "@-215,-470"}));
+
+  // Each one alone makes a measured run; the usage names them all.
+  EXPECT_TRUE(parse({"--exit-after-first-frame"})->measuring());
+  EXPECT_TRUE(parse({"--press", "x"})->measuring());
+  for (const char* flag : {"--frame-stats", "--exit-after-first-frame", "--exit-in-scene", "--quit-after", "--press"})
+    EXPECT_NE(engine::launchUsage().find(flag), std::string::npos) << flag;
 }
 
 TEST(LaunchOptions, TheRunsOptionsAreReadableByTheGame) {

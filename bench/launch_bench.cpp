@@ -1,0 +1,421 @@
+// launch_bench: times the real `tarnvale` binary as whole processes, run after run, and
+// prints median / min / max. It reads the timeline each run writes with --frame-stats.
+//
+//   launch_bench startup [--runs N] [--cold] [common flags]
+//       exec to the first frame of the start screen on screen (--exit-after-first-frame);
+//       --cold gives every run an empty data folder (no sprites kept from a former launch)
+//   launch_bench round [--runs N] [--level L] [--cards40] [--draws K] [--seconds S] [--idle S]
+//       a saved player at level L (with lives) presses the start screen's play button and the
+//       home screen's start button, then taps the stock K times; prints the press-to-round
+//       time, the CPU of each drawn frame of the round (update, prepare, draw, present), the
+//       last S seconds as the idle stretch (frames drawn, CPU), and the peak resident memory.
+//       --cards40 plays level L with a board of 40 cards (written into a copy of the assets).
+//   common: --binary PATH  --records PATH  --assets DIR  --size WxH  --video DRIVER (default
+//       dummy: SDL's software renderer, no display) --keep (leave the run folders)
+//
+// Times are CLOCK_MONOTONIC; "exec" is stamped here just before fork(), so it includes
+// loading the binary and its libraries. Pin with `taskset -c N launch_bench ...`.
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+#ifndef TARNVALE_BINARY
+#define TARNVALE_BINARY "tarnvale"
+#endif
+#ifndef TARNVALE_RECORDS
+#define TARNVALE_RECORDS "tarnvale-records"
+#endif
+#ifndef TARNVALE_ASSETS
+#define TARNVALE_ASSETS "assets"
+#endif
+
+namespace {
+
+const char* const kPlayButton = "Canvas/StartScene/playBtn";
+const char* const kStartButton = "Canvas/MainScene/PageView/content/page1/mainUi/startBtn";
+// The top card of the stock row, in canvas points.
+const char* const kStock = "@-215,-470";
+
+struct Options {
+  std::string mode;
+  int runs = 10;
+  bool cold = false;
+  int level = 974;
+  bool cards40 = false;
+  int draws = 6;
+  double seconds = 14;
+  double idle = 4;
+  std::string binary = TARNVALE_BINARY;
+  std::string records = TARNVALE_RECORDS;
+  std::string assets = TARNVALE_ASSETS;
+  std::string size = "540x960";
+  std::string video = "dummy";
+  bool keep = false;
+};
+
+int64_t now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+struct Figures {
+  std::vector<double> values;
+  void add(double v) { values.push_back(v); }
+  double at(double q) const {
+    std::vector<double> v = values;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+  }
+};
+
+void print(const std::string& what, const Figures& f, const char* unit, bool p90 = false) {
+  if (f.values.empty()) {
+    std::printf("  %-44s (none)\n", what.c_str());
+    return;
+  }
+  std::printf("  %-44s median %8.2f  min %8.2f  max %8.2f", what.c_str(), f.at(0.5), f.at(0), f.at(1));
+  if (p90) std::printf("  p90 %8.2f", f.at(0.9));
+  std::printf(" %s  (n=%zu)\n", unit, f.values.size());
+}
+
+double loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double a = -1;
+  in >> a;
+  return a;
+}
+
+// Runs the binary with `args` and the run's stats file; the stats and the fork moment.
+std::optional<json> launch(const Options& o, std::vector<std::string> args, const fs::path& stats, int64_t& forkedAt,
+                           int& status) {
+  args.insert(args.begin(), o.binary);
+  args.insert(args.end(), {"--size", o.size, "--frame-stats", stats.string()});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  fs::remove(stats);
+  forkedAt = now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", o.video.c_str(), 1);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return std::nullopt;
+  std::ifstream in(stats);
+  if (!in) return std::nullopt;
+  return json::parse(in, nullptr, false);
+}
+
+// The frame rows of a stats file by column name.
+struct Timeline {
+  std::vector<std::map<std::string, int64_t>> frames;
+  std::vector<json> events;
+  int64_t mainAt = 0;
+  int64_t peakKiB = 0;
+  explicit Timeline(const json& j) {
+    mainAt = j.value("main_ns", int64_t{0});
+    peakKiB = j.value("peak_rss_kib", int64_t{0});
+    const auto& cols = j.at("frame_columns");
+    for (const auto& row : j.at("frames")) {
+      std::map<std::string, int64_t> f;
+      for (size_t i = 0; i < cols.size() && i < row.size(); ++i) f[cols[i].get<std::string>()] = row[i].get<int64_t>();
+      frames.push_back(std::move(f));
+    }
+    for (const auto& e : j.at("events")) events.push_back(e);
+  }
+  // The first frame on screen that began after `t`.
+  const std::map<std::string, int64_t>* firstShownAfter(int64_t t) const {
+    for (const auto& f : frames)
+      if (f.at("drew") && f.at("shown_at") > t) return &f;
+    return nullptr;
+  }
+  std::optional<int64_t> event(const std::string& what, const std::string& name) const {
+    for (const json& e : events)
+      if (e["what"] == what && e["name"] == name) return e["at"].get<int64_t>();
+    return std::nullopt;
+  }
+};
+
+void writeSave(const Options& o, const fs::path& dir) {
+  fs::create_directories(dir);
+  // Lives to start rounds with; the level the start button opens.
+  const std::string cmd = "echo '{\"class\":\"GameData\",\"curlevel\":" + std::to_string(o.level) +
+                          ",\"life\":5,\"coin\":0}' | '" + o.records + "' write '" + (dir / "game_data.fun").string() +
+                          "'";
+  if (std::system(cmd.c_str()) != 0) throw std::runtime_error("cannot write the save with " + o.records);
+}
+
+// A board of 40 cards: a 7 x 4 grid and 12 cards lying across its gaps, each covering the
+// four grid cards it overlaps. Within the table, no two grid cards touch.
+json fortyCards() {
+  json cards = json::array();
+  int key = 0;
+  auto card = [&](double x, double y) {
+    cards.push_back({{"key", key},
+                     {"point", key % 13 + 1},
+                     {"specialType", 0},
+                     {"color", key % 4 + 1},
+                     {"rotate", 0},
+                     {"position", {{"x", x}, {"y", y}}},
+                     {"preCardList", json::array()}});
+    ++key;
+  };
+  const double rows[] = {380, 200, 20, -160};
+  for (double y : rows)
+    for (int c = 0; c < 7; ++c) card(-300 + 100 * c, y);
+  for (double y : {290.0, 110.0})
+    for (int c = 0; c < 6; ++c) card(-250 + 100 * c, y);
+  for (int top = 28; top < 40; ++top) {
+    const double tx = cards[top]["position"]["x"], ty = cards[top]["position"]["y"];
+    for (int g = 0; g < 28; ++g) {
+      const double gx = cards[g]["position"]["x"], gy = cards[g]["position"]["y"];
+      if (std::abs(gx - tx) < 100 && std::abs(gy - ty) < 140) cards[g]["preCardList"].push_back(top);
+    }
+  }
+  return cards;
+}
+
+// The assets, linked entry by entry, with level L's board replaced by the 40-card one.
+fs::path fortyCardAssets(const Options& o, const fs::path& root) {
+  const fs::path out = root / "assets40";
+  fs::create_directories(out / "Maps");
+  for (const auto& e : fs::directory_iterator(o.assets))
+    if (e.path().filename() != "Maps") fs::create_directory_symlink(fs::absolute(e.path()), out / e.path().filename());
+  const std::string mine = "map" + std::to_string(o.level) + ".json";
+  for (const auto& e : fs::directory_iterator(fs::path(o.assets) / "Maps"))
+    if (e.path().filename() != mine) fs::create_symlink(fs::absolute(e.path()), out / "Maps" / e.path().filename());
+  std::ifstream in(fs::path(o.assets) / "Maps" / mine);
+  json level = json::parse(in);
+  level["gameCardList"] = fortyCards();
+  std::ofstream(out / "Maps" / mine) << level.dump(1) << '\n';
+  return out;
+}
+
+int startup(const Options& o, const fs::path& root) {
+  Figures exec, fromMain, peak, whole;
+  std::map<std::string, Figures> marks;
+  const fs::path warm = root / "data";
+  for (int i = 0; i <= o.runs; ++i) {
+    // Run 0 warms the data folder (and the page cache) and is not counted.
+    const fs::path data = o.cold ? root / ("data" + std::to_string(i)) : warm;
+    int64_t forkedAt = 0;
+    int status = 0;
+    const auto stats = launch(o, {"--data-dir", data.string(), "--assets", o.assets, "--exit-after-first-frame"},
+                              root / "stats.json", forkedAt, status);
+    const int64_t ended = now();
+    if (!stats || stats->is_discarded()) {
+      std::fprintf(stderr, "run %d: no stats (exit status %d)\n", i, status);
+      return 1;
+    }
+    if (i == 0) continue;
+    const Timeline t(*stats);
+    const auto* first = t.firstShownAfter(0);
+    if (!first) {
+      std::fprintf(stderr, "run %d: nothing was drawn\n", i);
+      return 1;
+    }
+    exec.add(static_cast<double>(first->at("shown_at") - forkedAt) / 1e6);
+    fromMain.add(static_cast<double>(first->at("shown_at") - t.mainAt) / 1e6);
+    whole.add(static_cast<double>(ended - forkedAt) / 1e6);
+    peak.add(static_cast<double>(t.peakKiB) / 1024.0);
+    int64_t previous = t.mainAt;
+    for (const json& e : t.events)
+      if (e["what"] == "mark") {
+        const int64_t at = e["at"].get<int64_t>();
+        marks[e["name"].get<std::string>()].add(static_cast<double>(at - previous) / 1e6);
+        previous = at;
+      }
+    marks["(first frame: update, draw, present)"].add(static_cast<double>(first->at("shown_at") - previous) / 1e6);
+  }
+  std::printf("start-up, %d runs%s, load average %.2f at the end\n", o.runs, o.cold ? " (cold: empty data folder)" : "",
+              loadAverage());
+  print("exec -> first frame of StartScene shown", exec, "ms");
+  print("main() -> first frame shown", fromMain, "ms");
+  print("exec -> process exited", whole, "ms");
+  print("peak resident memory (VmHWM)", peak, "MiB");
+  std::printf(" where main()'s time goes (each step since the one before):\n");
+  for (const char* step : {"video", "audio", "engine", "sounds", "boot", "window", "renderer"})
+    if (marks.count(step)) print(std::string("  ") + step, marks[step], "ms");
+  print("  (first frame: update, draw, present)", marks["(first frame: update, draw, present)"], "ms");
+  return 0;
+}
+
+int roundRun(const Options& o, const fs::path& root) {
+  const std::string assets = o.cards40 ? fortyCardAssets(o, root).string() : o.assets;
+  const fs::path warm = root / "warm";
+  writeSave(o, warm);
+  Figures pressToRound, loadToRound, fade, peak;
+  Figures update, prepare, draw, present, total, turnsPerRun;
+  Figures idleDrawn, idleCpu, idleTurns;
+  for (int i = 0; i <= o.runs; ++i) {
+    // Each run starts from the same save (the start button spends a life) and, after the
+    // uncounted run 0, with the sprites that run kept.
+    const fs::path data = root / ("run" + std::to_string(i));
+    fs::remove_all(data);
+    fs::copy(warm, data, fs::copy_options::recursive);
+    std::vector<std::string> args = {"--data-dir", data.string(), "--assets", assets, "--press", kPlayButton,
+                                     "--press", kStartButton};
+    for (int d = 0; d < o.draws; ++d) args.insert(args.end(), {"--press", kStock});
+    args.insert(args.end(), {"--quit-after", std::to_string(o.seconds)});
+    int64_t forkedAt = 0;
+    int status = 0;
+    const auto stats = launch(o, args, root / "stats.json", forkedAt, status);
+    if (!stats || stats->is_discarded()) {
+      std::fprintf(stderr, "run %d: no stats (exit status %d)\n", i, status);
+      return 1;
+    }
+    if (i == 0) {
+      fs::remove_all(warm / "cache");
+      if (fs::exists(data / "cache")) fs::copy(data / "cache", warm / "cache", fs::copy_options::recursive);
+      continue;
+    }
+    const Timeline t(*stats);
+    const auto pressed = t.event("press", kStartButton);
+    const auto built = t.event("scene", "GameScene");
+    if (!pressed || !built) {
+      std::fprintf(stderr, "run %d: the round did not start (start button %s, round %s)\n", i,
+                   pressed ? "pressed" : "never pressed", built ? "built" : "never built");
+      return 1;
+    }
+    const auto* first = t.firstShownAfter(*built);
+    if (!first) {
+      std::fprintf(stderr, "run %d: the round was never drawn\n", i);
+      return 1;
+    }
+    pressToRound.add(static_cast<double>(first->at("shown_at") - *pressed) / 1e6);
+    loadToRound.add(static_cast<double>(first->at("shown_at") - *built) / 1e6);
+    fade.add(static_cast<double>(*built - *pressed) / 1e6);
+    peak.add(static_cast<double>(t.peakKiB) / 1024.0);
+
+    const int64_t end = t.frames.back().at("at");
+    const int64_t idleFrom = end - static_cast<int64_t>(o.idle * 1e9);
+    int turns = 0;
+    for (const auto& f : t.frames) {
+      // The round's drawn frames, after its first one (that one builds the textures).
+      if (f.at("at") <= first->at("at") || f.at("at") >= idleFrom || !f.at("drew")) continue;
+      const double u = static_cast<double>(f.at("update_cpu")) / 1e6, p = static_cast<double>(f.at("prepare_cpu")) / 1e6;
+      const double d = static_cast<double>(f.at("draw_cpu")) / 1e6, s = static_cast<double>(f.at("present_cpu")) / 1e6;
+      update.add(u);
+      prepare.add(p);
+      draw.add(d);
+      present.add(s);
+      total.add(u + p + d + s);
+      ++turns;
+    }
+    turnsPerRun.add(turns);
+    const std::map<std::string, int64_t>* before = nullptr;
+    int drawn = 0, idleTurnCount = 0;
+    for (const auto& f : t.frames) {
+      if (f.at("at") < idleFrom) {
+        before = &f;
+        continue;
+      }
+      ++idleTurnCount;
+      drawn += f.at("drew") ? 1 : 0;
+    }
+    idleDrawn.add(drawn);
+    idleTurns.add(idleTurnCount);
+    if (before) {
+      const double cpu = static_cast<double>(t.frames.back().at("process_cpu") - before->at("process_cpu")) / 1e6;
+      const double wall = static_cast<double>(end - before->at("at")) / 1e9;
+      idleCpu.add(wall > 0 ? cpu / wall : 0);
+    }
+  }
+  std::printf("round of level %d%s, %d runs, %d stock taps, %.1f s each, load average %.2f at the end\n", o.level,
+              o.cards40 ? " (40-card board)" : "", o.runs, o.draws, o.seconds, loadAverage());
+  print("start button pressed -> round's first frame", pressToRound, "ms");
+  print("  of which the leaving fade (press -> built)", fade, "ms");
+  print("  round built -> its first frame shown", loadToRound, "ms");
+  print("peak resident memory (VmHWM)", peak, "MiB");
+  std::printf(" CPU of each drawn frame of the round (loop thread), all runs pooled:\n");
+  print("  game update (engine steps)", update, "ms", true);
+  print("  prepare (scene walk, vertices, hash)", prepare, "ms", true);
+  print("  draw submission", draw, "ms", true);
+  print("  present (rasterising, software here)", present, "ms", true);
+  print("  whole frame", total, "ms", true);
+  print("  drawn frames per run", turnsPerRun, "");
+  std::printf(" the last %.1f s of each run (nothing moving):\n", o.idle);
+  print("  frames drawn", idleDrawn, "");
+  print("  loop turns", idleTurns, "");
+  print("  process CPU", idleCpu, "ms per s");
+  return 0;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: launch_bench startup [--runs N] [--cold] [common]\n"
+               "       launch_bench round [--runs N] [--level L] [--cards40] [--draws K] [--seconds S] [--idle S] "
+               "[common]\n"
+               "common: --binary PATH --records PATH --assets DIR --size WxH --video DRIVER --keep\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || (args[0] != "startup" && args[0] != "round")) return usage();
+  o.mode = args[0];
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+      return args[++i];
+    };
+    try {
+      if (a == "--runs") o.runs = std::max(1, std::stoi(value()));
+      else if (a == "--cold") o.cold = true;
+      else if (a == "--level") o.level = std::stoi(value());
+      else if (a == "--cards40") o.cards40 = true;
+      else if (a == "--draws") o.draws = std::max(0, std::stoi(value()));
+      else if (a == "--seconds") o.seconds = std::stod(value());
+      else if (a == "--idle") o.idle = std::stod(value());
+      else if (a == "--binary") o.binary = value();
+      else if (a == "--records") o.records = value();
+      else if (a == "--assets") o.assets = value();
+      else if (a == "--size") o.size = value();
+      else if (a == "--video") o.video = value();
+      else if (a == "--keep") o.keep = true;
+      else return usage();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "launch_bench: %s (%s)\n", a.c_str(), e.what());
+      return 2;
+    }
+  }
+  char pattern[] = "/tmp/launch_bench.XXXXXX";
+  if (!mkdtemp(pattern)) {
+    std::perror("launch_bench: mkdtemp");
+    return 1;
+  }
+  const fs::path root = pattern;
+  int rc = 1;
+  try {
+    rc = o.mode == "startup" ? startup(o, root) : roundRun(o, root);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "launch_bench: %s\n", e.what());
+  }
+  if (o.keep) std::printf("run folders kept in %s\n", root.c_str());
+  else fs::remove_all(root);
+  return rc;
+}
