@@ -181,7 +181,8 @@ bool sameValue(const std::string& got, const std::string& want) {
 
 }  // namespace
 
-int runScript(HeadlessDriver& driver, std::istream& script, std::ostream& dumps, const std::string& scriptName) {
+int runScript(HeadlessDriver& driver, std::istream& script, std::ostream& dumps, const std::string& scriptName,
+              const ShotHook& shot) {
   int result = 0;
   int lineNo = 0;
   std::string line;
@@ -246,6 +247,16 @@ int runScript(HeadlessDriver& driver, std::istream& script, std::ostream& dumps,
         result = std::max(result, 1);
       } else if (!sameValue(*got, want)) {
         logWarn(at + "expect " + w[1] + " " + w[2] + ": got \"" + *got + "\", want \"" + want + "\"");
+        result = std::max(result, 1);
+      }
+    } else if (cmd == "shot") {
+      if (w.size() != 2 || w[1].empty()) return bad("shot FILE");
+      // Without a renderer the rest of the script still checks what it can.
+      if (!shot) {
+        logWarn(at + "shot " + w[1] + ": no renderer in this run (use --screenshot with --script)");
+        result = std::max(result, 1);
+      } else if (!shot(w[1])) {
+        logWarn(at + "shot " + w[1] + ": not written");
         result = std::max(result, 1);
       }
     } else {

@@ -10,10 +10,12 @@
 //   timescale S                set the engine's time scale
 //   dump [PATH]                write the scene (or a subtree) as one JSON line
 //   expect PATH FIELD VALUE    compare a field (see HeadlessDriver::field) with VALUE
+//   shot FILE                  draw the current frame into a PNG (needs a renderer: see ShotHook)
 // A failed expect is reported and the script goes on; an unknown command or a bad line
 // stops it. The exit code is 0 when every line passed.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -66,10 +68,15 @@ class HeadlessDriver {
   double carry_ = 0;
 };
 
+/// Draws the current frame into the PNG `file`; false (after logging why) when it could not.
+/// The front end that has a renderer gives one to runScript, so the engine needs none.
+using ShotHook = std::function<bool(const std::string& file)>;
+
 /// Runs a script (format above) against `driver`, writing each dump as one JSON line to
 /// `dumps`. Messages name `scriptName` and the line. Returns 0 when every line passed,
-/// 1 after a failed expect or tap, 2 after an unknown command or a malformed line.
+/// 1 after a failed expect, tap or shot (also a shot with no `shot` hook), 2 after an
+/// unknown command or a malformed line.
 int runScript(HeadlessDriver& driver, std::istream& script, std::ostream& dumps,
-              const std::string& scriptName = "script");
+              const std::string& scriptName = "script", const ShotHook& shot = {});
 
 }  // namespace engine

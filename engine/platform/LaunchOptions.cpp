@@ -127,8 +127,8 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
       return std::nullopt;
     }
   }
-  if (o.script && !o.headless) {
-    error = "--script runs only with --headless";
+  if (o.script && !o.headless && !o.screenshot) {
+    error = "--script runs with --headless, or with --screenshot to draw its shots";
     return std::nullopt;
   }
   if (o.dump && !o.headless) {
@@ -162,7 +162,8 @@ std::string launchUsage() {
          "  --screenshot FILE      render one frame to a PNG and exit (works without a display)\n"
          "  --after SECONDS        game time to run before the screenshot (default 0)\n"
          "  --headless             no window, no sound\n"
-         "  --script FILE          with --headless: run a script of taps, waits and dumps\n"
+         "  --script FILE          with --headless: run a script of taps, waits and dumps;\n"
+         "                         with --screenshot: also its `shot FILE` lines, then the final frame\n"
          "  --dump                 with --headless: print the scene tree as JSON at the end\n"
          "  --write-sounds DIR     write every sound of the game as a WAV file and exit\n"
          "  --demo                 show the renderer's test scene instead of the game\n"

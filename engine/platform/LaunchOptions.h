@@ -22,7 +22,7 @@ struct LaunchOptions {
   std::optional<std::string> screenshot;  ///< --screenshot FILE
   float after = 0;                        ///< --after SECONDS of game time before it
   bool headless = false;
-  std::optional<std::string> script;  ///< --script FILE (headless)
+  std::optional<std::string> script;  ///< --script FILE (headless, or with --screenshot)
   bool dump = false;                  ///< --dump: the tree as JSON after the script
   std::optional<std::string> writeSounds;  ///< --write-sounds DIR
   bool demo = false;                       ///< --demo: the renderer's test scene instead of the game

@@ -4,14 +4,19 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <optional>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/headless/HeadlessDriver.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/FrameStats.h"
@@ -392,54 +397,100 @@ void requestQuit() {
   if (SDL_PushEvent(&quit) < 0) engine::logWarn(std::string("cannot close the window: ") + SDL_GetError());
 }
 
+namespace {
+
+// Frames drawn without a display and written as PNGs: a hidden window's renderer drawing
+// into a texture, or with no window at all a software renderer drawing straight into the
+// surface. Made once per run, so a script's shots share the textures already made.
+class FrameGrabber {
+ public:
+  FrameGrabber(engine::Engine& engine, int w, int h) : engine_(engine), w_(w), h_(h) {
+    window_ = SDL_CreateWindow("Tarnvale", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_HIDDEN);
+    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    target_ = renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+      engine::logError(std::string("no memory for the screenshot: ") + SDL_GetError());
+      return;
+    }
+    if (!target_) {
+      if (renderer_) SDL_DestroyRenderer(renderer_);
+      engine::logInfo("no render target; drawing the screenshot in software");
+      renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    } else {
+      SDL_SetRenderTarget(renderer_, target_);
+    }
+    if (!renderer_) {
+      engine::logError(std::string("cannot draw the screenshot: ") + SDL_GetError());
+      return;
+    }
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, engine.resources());
+  }
+  ~FrameGrabber() {
+    drawer_.reset();
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+  FrameGrabber(const FrameGrabber&) = delete;
+  FrameGrabber& operator=(const FrameGrabber&) = delete;
+
+  bool ok() const { return drawer_ != nullptr; }
+
+  /// Draws the world as it is now and writes it to `file`; false (logged) on failure.
+  bool save(const std::string& file) {
+    if (!ok()) return false;
+    drawer_->prepare(engine_.world(), w_, h_);
+    drawer_->draw();
+    if (target_) {
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface_->pixels, surface_->pitch) != 0) {
+        engine::logError(std::string("cannot read the frame back: ") + SDL_GetError());
+        return false;
+      }
+    } else {
+      SDL_RenderPresent(renderer_);
+    }
+    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
+      engine::logError("cannot write " + file + ": " + IMG_GetError());
+      return false;
+    }
+    engine::logInfo("screenshot " + file + " (" + std::to_string(w_) + "x" + std::to_string(h_) + ")");
+    return true;
+  }
+
+ private:
+  engine::Engine& engine_;
+  int w_, h_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  std::unique_ptr<SdlRenderer> drawer_;
+};
+
+}  // namespace
+
 int runScreenshot(engine::Engine& engine, const engine::LaunchOptions& options) {
-  const int w = options.width, h = options.height;
-  engine.setScreenSize(w, h);
+  engine.setScreenSize(options.width, options.height);
   const int frames = static_cast<int>(std::lround(options.after / kStep));
   for (int i = 0; i < frames; ++i) engine.step(static_cast<float>(kStep));
 
-  // A hidden window's renderer drawing into a texture; with no window at all, a software
-  // renderer drawing straight into a surface.
-  SDL_Window* window = SDL_CreateWindow("Tarnvale", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  SDL_Texture* target = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    engine::logError(std::string("no memory for the screenshot: ") + SDL_GetError());
-    return 1;
-  }
-  if (!target) {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    engine::logInfo("no render target; drawing the screenshot in software");
-    renderer = SDL_CreateSoftwareRenderer(surface);
-  } else {
-    SDL_SetRenderTarget(renderer, target);
-  }
+  FrameGrabber grabber(engine, options.width, options.height);
+  if (!grabber.ok()) return 1;
   int rc = 0;
-  if (!renderer) {
-    engine::logError(std::string("cannot draw the screenshot: ") + SDL_GetError());
-    rc = 1;
-  } else {
-    {
-      SdlRenderer drawer(renderer, engine.resources());
-      drawer.prepare(engine.world(), w, h);
-      drawer.draw();
-      if (target && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
-        engine::logError(std::string("cannot read the frame back: ") + SDL_GetError());
-        rc = 1;
-      }
-      if (!target) SDL_RenderPresent(renderer);
+  if (options.script) {
+    // The same script runner as --headless, on the real game, with pictures on `shot`.
+    std::ifstream script(*options.script);
+    if (!script) {
+      engine::logError("cannot open the script " + *options.script);
+      return 2;
     }
-    if (rc == 0 && IMG_SavePNG(surface, options.screenshot->c_str()) != 0) {
-      engine::logError("cannot write " + *options.screenshot + ": " + IMG_GetError());
-      rc = 1;
-    }
-    if (rc == 0) engine::logInfo("screenshot " + *options.screenshot + " (" + std::to_string(w) + "x" + std::to_string(h) + ", after " + std::to_string(options.after) + " s)");
+    engine::HeadlessDriver driver(engine);
+    rc = engine::runScript(driver, script, std::cout, *options.script,
+                           [&grabber](const std::string& file) { return grabber.save(file); });
   }
-  if (target) SDL_DestroyTexture(target);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
-  if (window) SDL_DestroyWindow(window);
+  if (!grabber.save(*options.screenshot)) rc = std::max(rc, 1);
   return rc;
 }
 

@@ -2,8 +2,9 @@
 // into fixed 1/60 s engine steps (at most 0.25 s replayed after a stall), mouse and touch
 // into engine::Input in canvas points, focus loss pausing time and sound, and frames drawn
 // only when they would look different. Also the one-frame screenshot that works without
-// a display (offscreen video driver, else a software renderer on a plain surface), and
-// the measured runs of the window (--frame-stats, --press, --exit-*, --quit-after).
+// a display (offscreen video driver, else a software renderer on a plain surface), optionally
+// after a script of taps and waits that takes pictures on the way; and the measured runs
+// of the window (--frame-stats, --press, --exit-*, --quit-after).
 #pragma once
 
 #include <string>
@@ -38,8 +39,10 @@ class SdlVideo {
 int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats = nullptr);
 /// Asks the running window to close, as its close button does (safe from any callback).
 void requestQuit();
-/// Advances the virtual clock by options.after seconds, renders one frame of
-/// options.width x options.height pixels and writes it to options.screenshot as a PNG.
+/// Advances the virtual clock by options.after seconds, runs options.script when given
+/// (its `shot FILE` lines write PNGs), then renders one frame of options.width x
+/// options.height pixels and writes it to options.screenshot as a PNG. The exit code is
+/// the script's, or 1 when a picture could not be written.
 int runScreenshot(engine::Engine& engine, const engine::LaunchOptions& options);
 
 }  // namespace frontend

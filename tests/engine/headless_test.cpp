@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "LogCapture.h"
 #include "engine/Engine.h"
@@ -128,4 +130,39 @@ TEST_F(HeadlessTest, FailedChecksAndBadLinesGiveNonZeroResults) {
   EXPECT_EQ(log.count({"test.script:2", "jump"}), 1);
   EXPECT_EQ(run("wait soon\n"), 2);
   EXPECT_EQ(run("tap \"Canvas/bg\n"), 2);
+}
+
+TEST_F(HeadlessTest, ShotsGoToTheFrontEndsHookAtTheScriptsMoment) {
+  test::LogCapture log;
+  std::vector<std::pair<std::string, std::string>> shots;  // file, label text at that moment
+  bool writable = true;
+  auto hook = [&](const std::string& file) {
+    shots.emplace_back(file, driver_.field("Canvas/bg/lvText", "text").value_or("?"));
+    return writable;
+  };
+  auto runWith = [&](const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    return runScript(driver_, in, out, "shots.script", hook);
+  };
+
+  EXPECT_EQ(runWith("shot \"before tap.png\"\ntap Canvas/bg/playBtn\nwait 0.1\nshot after.png\n"), 0);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[0], std::make_pair(std::string("before tap.png"), std::string("Level 1")));
+  EXPECT_EQ(shots[1], std::make_pair(std::string("after.png"), std::string("Level 2 of 1000")));
+
+  // A picture that could not be written fails the run, and the script goes on.
+  writable = false;
+  EXPECT_EQ(runWith("shot full-disk.png\nexpect Canvas/bg/lvText text Level 2 of 1000\n"), 1);
+  EXPECT_EQ(log.count({"shots.script:1", "full-disk.png", "not written"}), 1);
+
+  EXPECT_EQ(runWith("shot\n"), 2);
+  EXPECT_EQ(runWith("shot a.png b.png\n"), 2);
+  EXPECT_EQ(shots.size(), 3u);  // neither malformed line reached the hook
+
+  // Headless, with no renderer: logged, failed, and the checks after it still run.
+  std::string dumps;
+  EXPECT_EQ(run("shot board.png\ndump Canvas/bg\n", &dumps), 1);
+  EXPECT_EQ(log.count({"test.script:1", "board.png", "no renderer"}), 1);
+  EXPECT_FALSE(dumps.empty());
 }

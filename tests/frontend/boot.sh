@@ -1,6 +1,7 @@
 #!/bin/sh
 # The game binary without a window: it boots the game by default, --level picks the level
-# and keeps it for the next launch, and --demo shows the renderer's test scene instead.
+# and keeps it for the next launch, and --demo shows the renderer's test scene instead;
+# with --screenshot a script's `shot` lines write pictures.
 # Usage: boot.sh TARNVALE_BINARY SCRIPT_DIR
 set -eu
 bin=$1
@@ -13,4 +14,17 @@ trap 'rm -rf "$data"' EXIT
 # No --level this time: the level saved by the last launch holds.
 "$bin" --headless --data-dir "$data/later" --script "$here/later_level.txt"
 "$bin" --headless --data-dir "$data/demo" --demo --script "$here/demo.txt"
+# With the renderer (offscreen, no display needed): a script's shots become two different pictures.
+# The offscreen driver loads the system's GL stack, which keeps a few allocations to the end of
+# the process and unloads before the leak check can name them (one frame of no game shows the
+# same), so that check is off for this run only; the headless runs above run the same game code.
+(cd "$data" && SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$bin" --screenshot end.png --data-dir "$data/shots" --level 1 --seed 5 --script "$here/shots.txt")
+for f in start.png round.png end.png; do
+  test -s "$data/$f" || { echo "no picture $f" >&2; exit 1; }
+done
+if cmp -s "$data/start.png" "$data/round.png"; then
+  echo "the start screen and the round came out the same" >&2
+  exit 1
+fi
 echo "frontend boot checks passed"

@@ -50,6 +50,12 @@ TEST(LaunchOptions, DefaultsAndEveryFlag) {
   EXPECT_EQ(h->script.value(), "s.txt");
   EXPECT_TRUE(h->dump);
   EXPECT_TRUE(h->demo);
+
+  // A script with the renderer: its shots and the final frame become pictures.
+  const auto s = parse({"--screenshot", "end.png", "--script", "shots.txt"});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->script.value(), "shots.txt");
+  EXPECT_FALSE(s->headless);
 }
 
 TEST(LaunchOptions, RefusesWhatItCannotUse) {

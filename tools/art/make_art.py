@@ -10,8 +10,9 @@ What it draws:
          and the scene-change cover.
   ui/    top and bottom bars, coin counter, gear, combo meter parts, stock slot, tool buttons
          and their badges, video box, stars, win plate and ribbons, guide overlay parts, hint
-         arrow, win-streak backdrop, start-screen logo, loading bar, play button and the
-         social login button's two looks.
+         arrow, win-streak backdrop, start-screen logo and its two corner fans of cards
+         (start_fan_left, start_fan_right), loading bar, play button and the social login
+         button's two looks.
   fx/    particle and effect pictures: glow, sparkle, dust, wild swirl, claw streak,
          firework, rocket and spark, hammer, ice shards, burst and broken slab, coin, chain
          link, confetti and streamer bits, streak flame.
@@ -38,6 +39,8 @@ Where things sit (for the layouts that use these pictures):
     stretched, pieces overlapping by a point so no seam shows. ui/guide_arrow points down
     and to the left, its tip at the picture's lower-left corner; ui/hint_arrow points down.
   - ui/loading_fill sits centred in ui/loading_frame and is drawn with a horizontal fill.
+  - ui/start_fan_left and _right (350 x 290) go at canvas (-245, -535) and (245, -535), over
+    bg/start and outside the node that the wide-screen rule grows.
   - Particle pictures: glow1 uses fx/glow (and fx/sparkle), dis fx/dust, wild fx/wild_swirl,
     zhuaheng fx/scratch. The hammer blow is fx/hammer, the ice breaking fx/ice_burst with
     fx/ice_shard_1..3, flying coins fx/coin, chain pieces fx/chain_link, the win fireworks
@@ -1813,14 +1816,25 @@ def start_scene(d):
     ground = ridge(64, 1000, 24)
     b.append(land(ground, d.linear(0, 980, 0, SCENE_H, [(0, "#3f8a3d"), (1, "#1f4d2b")])))
     b.append(glow_disc(d, 360, 330, 330, "#ffffff", 0.35))
-    # a fan of cards at each lower corner
-    b.append(placed_card(d, back_body(d), 60, 1150, -28, 1.3))
-    b.append(placed_card(d, face_body(d, "ai_", 13), 110, 1170, -12, 1.3))
-    b.append(placed_card(d, face_body(d, "hei_", 1), 165, 1200, 4, 1.3))
-    b.append(placed_card(d, face_body(d, "fang_", 12), 560, 1200, -6, 1.3))
-    b.append(placed_card(d, face_body(d, "mei_", 7), 620, 1170, 12, 1.3))
-    b.append(placed_card(d, back_body(d), 680, 1150, 28, 1.3))
     return b
+
+
+# The fans of cards at the start screen's lower corners are sprites of their own: the
+# background grows on wide screens and would push them off the bottom edge.
+START_FANS = {
+    "left": [("back", None, 60, 1150, -28), ("ai_", 13, 110, 1170, -12), ("hei_", 1, 165, 1200, 4)],
+    "right": [("fang_", 12, 560, 1200, -6), ("mei_", 7, 620, 1170, 12), ("back", None, 680, 1150, 28)],
+}
+FAN_W, FAN_H, FAN_TOP = 350, 290, 1030  # each fan's box, laid out in the scene's coordinates
+
+
+def start_fans():
+    for side, spec in START_FANS.items():
+        d = Defs()
+        left = -60 if side == "left" else SCENE_W + 60 - FAN_W
+        body = [placed_card(d, back_body(d) if kind == "back" else face_body(d, kind, rank), x - left, y - FAN_TOP, rot, 1.3)
+                for kind, rank, x, y, rot in spec]
+        save("ui/start_fan_" + side, FAN_W, FAN_H, body, d)
 
 
 def scenery():
@@ -1829,6 +1843,7 @@ def scenery():
         save("bg/table_%d" % i, SCENE_W, SCENE_H, fn(d) + table_finish(d), d)
     d = Defs()
     save("bg/start", SCENE_W, SCENE_H, start_scene(d), d)
+    start_fans()
     d = Defs()
     g = d.linear(0, 0, 0, SCENE_H, [(0, "#23386a"), (1, "#0d1830")])
     body = [rect(0, 0, SCENE_W, SCENE_H, fill=g), glow_disc(d, 360, 640, 300, "#5c8fe0", 0.35),

@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+"""Makes the game's screenshot set: the real game, driven by scripts of taps and waits.
+
+Cards all carry the same node name, so a script taps them by canvas point. Where those
+points are is found by playing the game headless first: a run with the script so far and
+--dump shows the board, the next tap is chosen from it (a guide's highlighted spot, a card
+one rank from the waste card, else the stock) and checked by another run. Every run starts
+from a fresh data folder with the same seed, so the final --screenshot run replays the
+planned taps exactly and takes the pictures on its `shot` lines.
+
+usage: screenshots.py --bin TARNVALE --records TARNVALE_RECORDS --out DIR [--sizes 540x960,...]
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+SEED = 20240601
+# The level with the most special kinds on its board (ice, double ice, both arrows,
+# double-rank faces and the hammer); no level has every kind.
+SPECIALS_LEVEL = 355
+COMBO_LEVEL = 5
+WIN_LEVEL = 2
+LOSE_LEVEL = 12  # past the first levels' guides
+PLAYER = {"life": 5, "coin": 5000, "stars": 12}  # a player who can start any round
+
+# The records file as a fresh player has it; the scenarios change a few fields.
+GAME_DATA = {
+    "class": "GameData", "curlevel": 1, "coin": 0, "stars": 0, "life": 0, "tool_back": 0, "tool_wild": 0,
+    "tool_add5": 0, "tool_add3": 1, "tool_remove3": 1, "tool_bringWild": 1, "level_chest": 10, "spin_trick": 1,
+    "championLevel": 1, "freeUndo": False, "freeWild": False, "freeAdd5": False, "removeAds": False,
+}
+
+TO_HOME = ["wait 3", "tap StartScene/playBtn", "wait 1.5"]
+TO_ROUND = TO_HOME + ["tap MainScene/PageView/content/page1/mainUi/startBtn", "wait 5"]
+FACE_DOWN = "card/pai_bg"
+SUITS = ("fang", "mei", "ai", "hei", "red", "black")
+
+
+class Game:
+    """One scenario's set-up (level, records, screen size) and the runs that plan it."""
+
+    def __init__(self, args, level, size, records=None):
+        self.bin, self.recbin, self.level, self.size, self.records = args.bin, args.records, level, size, records
+        self.work = args.work
+
+    def _data(self):
+        d = tempfile.mkdtemp(dir=self.work)
+        data = os.path.join(d, "data")
+        extra = []
+        if self.records is None:
+            extra = ["--level", str(self.level)]
+        else:
+            os.makedirs(data)
+            record = dict(GAME_DATA, curlevel=self.level, **self.records)
+            subprocess.run([self.recbin, "write", os.path.join(data, "game_data.fun")], input=json.dumps(record),
+                           text=True, check=True)
+        return d, data, extra
+
+    def _command(self, data, extra):
+        return [self.bin, "--data-dir", data, "--seed", str(SEED), "--size", self.size] + extra
+
+    def dump(self, lines):
+        d, data, extra = self._data()
+        script = os.path.join(d, "plan.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        p = subprocess.run(self._command(data, extra) + ["--headless", "--script", script, "--dump"],
+                           capture_output=True, text=True)
+        shutil.rmtree(d, ignore_errors=True)
+        out = p.stdout.strip().splitlines()
+        if not out:
+            sys.exit("screenshots: the planning run printed nothing:\n" + p.stderr[-2000:])
+        return json.loads(out[-1])
+
+    def shoot(self, lines, last):
+        """The real run with the renderer; `shot` lines in `lines` name files in the cwd."""
+        d, data, extra = self._data()
+        script = os.path.join(d, "shots.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        env = dict(os.environ, SDL_VIDEODRIVER=os.environ.get("SDL_VIDEODRIVER", "offscreen"))
+        p = subprocess.run(self._command(data, extra) + ["--screenshot", last, "--script", script],
+                           capture_output=True, text=True, env=env, cwd=os.path.dirname(last))
+        shutil.rmtree(d, ignore_errors=True)
+        if p.returncode != 0:
+            sys.exit("screenshots: the run for %s failed (%d):\n%s" % (last, p.returncode, p.stderr[-3000:]))
+
+
+# --- reading the dump ---------------------------------------------------------------------
+
+def walk(node, visit, path="", pos=(0.0, 0.0), scale=(1.0, 1.0), active=True):
+    """Visits every node with its path, world position (rotation left out) and activity."""
+    wp = (pos[0] + scale[0] * node["position"][0], pos[1] + scale[1] * node["position"][1])
+    ws = (scale[0] * node["scale"][0], scale[1] * node["scale"][1])
+    path = path + "/" + node["name"] if path else node["name"]
+    active = active and node["active"]
+    visit(node, path, wp, active)
+    for child in node["children"]:
+        walk(child, visit, path, wp, ws, active)
+
+
+def find(dump, path):
+    """(node, world position, active in hierarchy) of the first node whose path ends with `path`."""
+    found = []
+
+    def visit(n, p, wp, a):
+        if not found and (p == path or p.endswith("/" + path)):
+            found.append((n, wp, a))
+    for root in dump["roots"]:
+        walk(root, visit)
+    return found[0] if found else None
+
+
+def active(dump, path):
+    hit = find(dump, path)
+    return bool(hit and hit[2])
+
+
+def find_path(dump, inside, tail):
+    """The path of the first active node whose path contains `inside` and ends with `tail`."""
+    found = []
+
+    def visit(n, p, wp, a):
+        if not found and a and inside in p and p.endswith(tail):
+            found.append(p)
+    for root in dump["roots"]:
+        walk(root, visit)
+    return found[0] if found else None
+
+
+def cards(dump):
+    out = []
+
+    def visit(n, p, wp, a):
+        if n["name"] == "card" and p.endswith("GameScene/game/card") and a:
+            image = [c for c in n["children"] if c["name"] == "image"]
+            out.append({"pos": wp, "sprite": image[0].get("sprite", "") if image else ""})
+    for root in dump["roots"]:
+        walk(root, visit)
+    return out
+
+
+def rank(sprite):
+    name = sprite.split("/")[-1]
+    suit, _, number = name.rpartition("_")
+    return int(number) if suit in SUITS and number.isdigit() else None
+
+
+def table(dump):
+    """The board cards, the waste card and the stock's top card (the bottom row is the stock)."""
+    cs = cards(dump)
+    if not cs:
+        return None
+    bottom = min(c["pos"][1] for c in cs)
+    row = [c for c in cs if abs(c["pos"][1] - bottom) < 5]
+    board = [c for c in cs if c not in row]
+    waste = [c for c in row if c["sprite"] != FACE_DOWN]
+    stock = [c for c in row if c["sprite"] == FACE_DOWN]
+    return {"board": board, "row": row, "waste": waste[-1] if waste else None, "stock": stock[-1] if stock else None}
+
+
+def stock_size(t):
+    return sum(1 for c in t["row"] if c["sprite"] == FACE_DOWN)
+
+
+def tapat(pos):
+    return "tapat %g %g" % (pos[0], pos[1])
+
+
+def guide_tap(dump):
+    """The tap a guide step waits for: anywhere when it says so, else its highlighted spot."""
+    if not active(dump, "GameScene/grade"):
+        return None
+    if active(dump, "GameScene/grade/continue"):
+        return "tapat 0 0"
+    mask = find(dump, "GameScene/grade/mask")
+    return tapat(mask[1]) if mask and mask[2] else None
+
+
+def playable(dump):
+    """Face-up board cards one rank from the waste card, front ones first; any after a wild."""
+    t = table(dump)
+    if not t:
+        return []
+    w = rank(t["waste"]["sprite"]) if t["waste"] else None
+    out = []
+    for c in reversed(t["board"]):
+        if c["sprite"] == FACE_DOWN:
+            continue
+        r = rank(c["sprite"])
+        if w is None or r is None or (r - w) % 13 in (1, 12):
+            out.append(c)
+    return out
+
+
+# --- playing ------------------------------------------------------------------------------
+
+def play(game, lines, plays=1000, only_draw=False, pause=0.9):
+    """Plays on from `lines`: guide steps, then cards, else the stock, until `plays` cards
+    went, the board is clear or nothing more can be done; with `only_draw` it plays no card
+    and turns the stock until it is empty. Returns the longer script and the last dump."""
+    lines = list(lines)
+    dump = game.dump(lines)
+    made = 0
+    for _ in range(400):
+        if made >= plays:
+            break
+        t = table(dump)
+        if t is not None and not t["board"]:
+            break
+        g = guide_tap(dump)
+        if g:
+            lines += [g, "wait 1.2"]
+            dump = game.dump(lines)
+            continue
+        if active(dump, "GameScene/panel") or t is None:
+            lines.append("wait 0.5")  # the round holds taps while it deals or animates
+            dump = game.dump(lines)
+            continue
+        went = False
+        for card in [] if only_draw else playable(dump):
+            trial = lines + [tapat(card["pos"]), "wait %g" % pause]
+            after = game.dump(trial)
+            t2 = table(after)
+            if t2 is None or card not in t2["board"]:
+                lines, dump, went = trial, after, True
+                made += 1
+                break
+        if went:
+            continue
+        if not t["stock"]:
+            break
+        trial = lines + [tapat(t["stock"]["pos"]), "wait %g" % pause]
+        after = game.dump(trial)
+        t2 = table(after)
+        if t2 is None or stock_size(t2) >= stock_size(t):
+            break  # the stock would not turn (a wild card waits to be played)
+        lines, dump = trial, after
+    return lines, dump
+
+
+def wait_for(game, lines, path, step=0.25, limit=8.0):
+    """Adds waits until the node at `path` is active (or the limit passes)."""
+    waited = 0.0
+    while waited < limit:
+        if active(game.dump(lines), path):
+            return lines
+        lines = lines + ["wait %g" % step]
+        waited += step
+    sys.exit("screenshots: %s never showed" % path)
+
+
+# --- the set ------------------------------------------------------------------------------
+
+def scenarios(args, size):
+    """(file name, Game, script) for every picture of one screen size."""
+    out = []
+    fresh = Game(args, 1, size)
+    out.append(("01-start", fresh, ["wait 0.9"]))
+    out.append(("02-deal", fresh, ["wait 3.2"]))
+    out.append(("03-guide", fresh, ["wait 6"]))
+
+    g = Game(args, SPECIALS_LEVEL, size, PLAYER)
+    lines, _ = play(g, TO_ROUND, plays=3)
+    out.append(("04-specials", g, lines + ["wait 0.5"]))
+
+    g = Game(args, COMBO_LEVEL, size, PLAYER)
+    lines, _ = play(g, TO_ROUND, plays=4)
+    out.append(("05-combo", g, lines))
+
+    lines, _ = play(fresh, ["wait 6"])
+    lines = wait_for(fresh, lines, "GameScene/logo")
+    out.append(("06-win-logo", fresh, lines + ["wait 0.6"]))
+
+    home = Game(args, WIN_LEVEL, size, PLAYER)
+    out.append(("07-home", home, TO_HOME + ["wait 1"]))
+    out.append(("08-settings", home, TO_HOME + ["tap MainScene/topBg/setting/setBtn", "wait 0.8"]))
+
+    lines, _ = play(home, TO_ROUND)
+    lines = wait_for(home, lines, "GameScene/winLayer/bg/claimBtn")
+    win = lines + ["wait 2.5"]
+    out.append(("09-win", home, win))
+    back = wait_for(home, win + ["tap GameScene/winLayer/bg/claimBtn"], "MainScene/PageView")
+    out.append(("10-map-after-win", home, back + ["wait 1.2"]))
+
+    # With free undo the round does not stop a player who draws past a playable card.
+    out.append(("12-ad", home, win + ["tap GameScene/winLayer/bg/adBtn", "wait 1.5"]))
+
+    # The lose screen opens when a round with a match is given up from the round's settings
+    # corner. With free undo the round does not stop a player who draws past a playable card.
+    g = Game(args, LOSE_LEVEL, size, dict(PLAYER, freeUndo=True))
+    lines, _ = play(g, TO_ROUND, plays=2)
+    lines, dump = play(g, lines, only_draw=True)
+    gear = find_path(dump, "GameScene/", "/setBtn")
+    if gear is None:
+        print("screenshots: %s: the round has no settings corner in this build; no lose screen" % size,
+              file=sys.stderr)
+    else:
+        lines += ["wait 1", "tap " + gear, "wait 0.8", "tap " + gear.rsplit("/", 1)[0] + "/quitBtn", "wait 1"]
+        lines = wait_for(g, lines + ["tap quitLayer/content/continueBtn"], "loseLayer/bg/adBtn")
+        out.append(("11-lose", g, lines + ["wait 2"]))
+    return out
+
+
+def make_size(args, size):
+    shots = scenarios(args, size)
+    outdir = os.path.join(args.out, size)
+    os.makedirs(outdir, exist_ok=True)
+    # Each picture gets a run of its own from a fresh data folder (a second or two each):
+    # the scripts of one set-up share a start but then go different ways.
+    for name, game, lines in shots:
+        game.shoot(lines + ["shot %s.png" % name], os.path.join(outdir, name + ".end.png"))
+        os.remove(os.path.join(outdir, name + ".end.png"))
+        print("screenshots: %s/%s.png" % (outdir, name), flush=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True)
+    ap.add_argument("--records", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--sizes", default="540x960,1080x2340,1536x2048")
+    args = ap.parse_args()
+    args.out = os.path.abspath(args.out)
+    args.work = tempfile.mkdtemp(prefix="tarnvale-shots-")
+    try:
+        sizes = args.sizes.split(",")
+        with ThreadPoolExecutor(max_workers=len(sizes)) as pool:
+            for f in [pool.submit(make_size, args, s) for s in sizes]:
+                f.result()
+    finally:
+        shutil.rmtree(args.work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

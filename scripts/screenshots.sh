@@ -1,0 +1,37 @@
+#!/bin/sh
+# Makes the screenshot set of the game at 540x960, 1080x2340 and 1536x2048 with a Release
+# build, without a display (SDL's offscreen video driver), one fixed seed and a fresh data
+# folder for every run. Pictures go to OUTDIR/<size>/ (default: build-shots/).
+# With --docs it also refreshes docs/screenshots/: the 540x960 set and one picture of each
+# larger shape.
+# Usage: scripts/screenshots.sh [--docs] [OUTDIR]   (SIZES=540x960 for one size only)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+docs=no
+if [ "${1:-}" = "--docs" ]; then
+  docs=yes
+  shift
+fi
+out=${1:-"$root/build-shots"}
+build=${BUILD_DIR:-"$root/build-release"}
+sizes=${SIZES:-540x960,1080x2340,1536x2048}
+
+command -v python3 >/dev/null || { echo "screenshots: needs python3" >&2; exit 1; }
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+ninja -C "$build" tarnvale tarnvale-records
+
+mkdir -p "$out"
+python3 "$root/scripts/screenshots.py" --bin "$build/frontends/tarnvale" --records "$build/tools/tarnvale-records" \
+  --out "$out" --sizes "$sizes"
+if [ "$docs" = yes ]; then
+  dest="$root/docs/screenshots"
+  mkdir -p "$dest"
+  rm -f "$dest"/*.png
+  cp "$out"/540x960/*.png "$dest"/
+  cp "$out/1080x2340/07-home.png" "$dest/tall-1080x2340-home.png"
+  cp "$out/1536x2048/01-start.png" "$dest/tablet-1536x2048-start.png"
+  echo "screenshots: docs/screenshots refreshed"
+fi
+echo "screenshots: done, in $out"
