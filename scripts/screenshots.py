@@ -288,7 +288,6 @@ def scenarios(args, size):
     back = wait_for(home, win + ["tap GameScene/winLayer/bg/claimBtn"], "MainScene/PageView")
     out.append(("10-map-after-win", home, back + ["wait 1.2"]))
 
-    # With free undo the round does not stop a player who draws past a playable card.
     out.append(("12-ad", home, win + ["tap GameScene/winLayer/bg/adBtn", "wait 1.5"]))
 
     # The lose screen opens when a round with a match is given up from the round's settings
@@ -302,7 +301,7 @@ def scenarios(args, size):
               file=sys.stderr)
     else:
         lines += ["wait 1", "tap " + gear, "wait 0.8", "tap " + gear.rsplit("/", 1)[0] + "/quitBtn", "wait 1"]
-        lines = wait_for(g, lines + ["tap quitLayer/content/continueBtn"], "loseLayer/bg/adBtn")
+        lines = wait_for(g, lines + ["tap GameScene/quitLayer/content/continueBtn"], "GameScene/loseLayer/bg/adBtn")
         out.append(("11-lose", g, lines + ["wait 2"]))
     return out
 
