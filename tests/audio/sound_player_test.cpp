@@ -14,20 +14,17 @@
 #include "engine/resources/Resources.h"
 #include "shell/AudioManger.h"
 #include "support/TempDir.h"
+#include "support/Tone.h"
 
 using engine::AudioSource;
 using engine::HeadlessAudioDevice;
 using tarnvale::AudioManger;
 
+using test::tone;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-std::vector<int16_t> tone(float seconds, int rate = 8000) {
-  std::vector<int16_t> s(static_cast<size_t>(seconds * static_cast<float>(rate)));
-  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>((i % 16 < 8) ? 8000 : -8000);
-  return s;
-}
 
 class SoundPlayer : public ::testing::Test {
  protected:
