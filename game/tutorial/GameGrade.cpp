@@ -1,13 +1,39 @@
 #include "game/tutorial/GameGrade.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/resources/Templates.h"
 #include "game/table/GameControl.h"
+#include "game/table/TableGeometry.h"
 #include "services/CloudSdk.h"
 
 namespace tarnvale {
 
 using engine::Vec2;
+
+namespace {
+
+/// The arrow's point sits this far inside the corner of what it points at: it reads as
+/// touching that card or button, and never lands on the card beside it.
+constexpr float kArrowInset = 16;
+
+// Corners, in the card's or button's own frame.
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kTopLeft{-1, 1};
+constexpr Vec2 kBottomLeft{-1, -1};
+
+/// The point just inside one corner of a board card lying at `centre` turned by `degrees`,
+/// in board space. The arrow as drawn (turn 0) points down-left, so it touches a top-right
+/// corner; upside down a bottom-left one, mirrored a top-left one, both a bottom-right one.
+Vec2 cardCorner(Vec2 centre, float degrees, Vec2 corner) {
+  const Vec2 d{corner.x * (kCardWidth * 0.5f - kArrowInset), corner.y * (kCardHeight * 0.5f - kArrowInset)};
+  const float c = std::cos(degrees * engine::kDegToRad), s = std::sin(degrees * engine::kDegToRad);
+  return {centre.x + c * d.x - s * d.y, centre.y + s * d.x + c * d.y};
+}
+
+}  // namespace
 
 GameGrade::GameGrade(GameControl& game) : gameControl(game), curLevel(game.curLevel) {}
 
@@ -117,6 +143,13 @@ void GameGrade::creteGrade() {
     const float w = static_cast<float>(e.screenWidth());
     const float h = static_cast<float>(e.screenHeight());
     if (h > 0 && w / h < 0.5625f) n->setLocalScale(engine::Vec3{e.fitFactor(), e.fitFactor(), 1});
+    // The tap-to-continue hint rides on the bottom bar, below the stock row: on a tall screen
+    // the stock row moves down onto the hint's place in the template.
+    engine::Node* hint = n->find("continue");
+    if (const engine::Node* bar = gameControl.bottomBg(); hint && bar) {
+      const Vec2 at = n->worldToLocal(bar->worldPosition().xy());
+      hint->setLocalPosition(hint->localPosition().x, at.y);
+    }
   }
   gradeTip->node().setActive(true);
   gradeTip->show();
@@ -135,6 +168,26 @@ void GameGrade::lay(const Layout& l) {
     tip->jiantou->setActive(false);
   }
   if (l.tap) tip->SetCanClick([this] { hideGrade(); });
+}
+
+Vec2 GameGrade::onOverlay(const engine::Node* n, Vec2 corner) const {
+  const GradeCtrl* tip = gradeTip.get();
+  if (!tip || !n) return {};
+  float l, b, r, t;
+  n->localRect(l, b, r, t);
+  const Vec2 half{(r - l) * 0.5f, (t - b) * 0.5f};
+  const Vec2 at{(l + r) * 0.5f + corner.x * std::max(0.0f, half.x - kArrowInset),
+                (b + t) * 0.5f + corner.y * std::max(0.0f, half.y - kArrowInset)};
+  return tip->node().worldToLocal(n->localToWorld(at));
+}
+
+float GameGrade::turnOfCardAt(Vec2 pos) const {
+  for (const auto& ref : gameControl.gameCards)
+    if (const Card* c = ref.get()) {
+      const Vec2 p = c->node().localPosition().xy();
+      if (std::abs(p.x - pos.x) < 0.5f && std::abs(p.y - pos.y) < 0.5f) return c->node().localEuler().z;
+    }
+  return 0;
 }
 
 Vec2 GameGrade::getActualPoint(Vec2 pos) const {
@@ -180,45 +233,48 @@ void GameGrade::showGrade_1_1() {
   ++gradeStep;
   raisePanel();
   raiseFirstPlayable();
-  lay({std::nullopt, std::nullopt, {-56, -111}, {289, 298}, Vec2{26, 2}, 0, false});
+  lay({std::nullopt, std::nullopt, {-56, -111}, {289, 298}, cardCorner({-56, -111}, 0, kTopRight), 0, false});
 }
 
 void GameGrade::showGrade_1_2() {
   creteGrade();
   ++gradeStep;
   raiseFirstPlayable();
-  lay({std::nullopt, std::nullopt, {41, -111}, {289, 298}, Vec2{123, 2}, 0, false});
+  lay({std::nullopt, std::nullopt, {41, -111}, {289, 298}, cardCorner({41, -111}, 0, kTopRight), 0, false});
 }
 
 void GameGrade::showGrade_1_3() {
   creteGrade();
   ++gradeStep;
   Vec2 top{};
+  float turn = 0;
   if (!gameControl.drawCards.empty())
     if (Card* c = gameControl.drawCards.back().get()) {
       c->node().setAsLastSibling();
       top = c->node().localPosition().xy();
+      turn = c->node().localEuler().z;
     }
-  lay({"No matches left. Draw a new card!", Vec2{0, -55}, top, {289, 298}, top + Vec2{82, 113}, 0, false});
+  lay({"No matches left. Draw a new card!", Vec2{0, -55}, top, {289, 298}, cardCorner(top, turn, kTopRight), 0, false});
 }
 
 void GameGrade::showGrade_2_1() {
   creteGrade();
   ++gradeStep;
-  lay({"Fill your Combo Meter and earn coins!", Vec2{0, 120}, getActualPoint({-98, 555}), {339, 225},
-       getActualPoint({-195, 423}), 1, true});
+  // The arrow points up at the meter's first dots.
+  lay({"Fill your Combo Meter and earn coins!", Vec2{0, 120}, onOverlay(gameControl.dotBg), {339, 225},
+       onOverlay(gameControl.dotBg, kBottomLeft), 1, true});
 }
 
 void GameGrade::showGrade_2_2() {
   creteGrade();
   ++gradeStep;
-  lay({"You won a Gold Combo reward!", Vec2{0, 120}, getActualPoint({-22, 570}), {339, 225}, std::nullopt, 0, true});
+  lay({"You won a Gold Combo reward!", Vec2{0, 120}, onOverlay(gameControl.dotBg), {339, 225}, std::nullopt, 0, true});
 }
 
 void GameGrade::showGrade_Combo(const std::string& txt) {
   creteGrade();
   ++gradeStep;
-  lay({txt, Vec2{0, 120}, getActualPoint({-22, 570}), {339, 225}, std::nullopt, 0, true});
+  lay({txt, Vec2{0, 120}, onOverlay(gameControl.dotBg), {339, 225}, std::nullopt, 0, true});
   CloudSdk::CloudEvent("guide_lv2_combo3");
 }
 
@@ -227,56 +283,57 @@ void GameGrade::showGrade_10(const std::string& txt) {
   ++gradeStep;
   raisePanel();
   raiseFirstPlayable();
-  lay({txt, Vec2{0, 304}, {-190, -129}, {289, 298}, Vec2{-47, -24}, 0, false});
+  lay({txt, Vec2{0, 304}, {-190, -129}, {289, 298}, cardCorner({-190, -129}, 12, kTopRight), 0, false});
 }
 
 void GameGrade::showGrade_30(const std::string& txt) {
   creteGrade();
   ++gradeStep;
   raisePanel();
-  lay({txt, Vec2{0, 427}, {-89, 161}, {289, 298}, Vec2{36, 260}, 0, true});
+  lay({txt, Vec2{0, 427}, {-89, 161}, {289, 298}, cardCorner({-89, 161}, -12, kTopRight), 0, true});
 }
 
 void GameGrade::showGrade_50(const std::string& txt) {
   creteGrade();
   ++gradeStep;
   raisePanel();
-  lay({txt, Vec2{0, -72}, {-13, 289}, {289, 298}, Vec2{-94, 123}, 1, true});
+  lay({txt, Vec2{0, -72}, {-13, 289}, {289, 298}, cardCorner({-13, 289}, -18, kBottomLeft), 1, true});
 }
 
 void GameGrade::showGrade_70(const std::string& txt) {
   creteGrade();
   ++gradeStep;
   raisePanel();
-  lay({txt, Vec2{0, -184}, {-190, 165}, {289, 298}, Vec2{-218, -19}, 1, true});
+  lay({txt, Vec2{0, -184}, {-190, 165}, {289, 298}, cardCorner({-190, 165}, -8, kBottomLeft), 1, true});
 }
 
 void GameGrade::showGrade_90(const std::string& txt) {
   creteGrade();
   ++gradeStep;
   raisePanel();
-  lay({txt, Vec2{0, -287}, {-245, 70}, {289, 298}, Vec2{-142, -106}, 3, true});
+  // The card lies turned by 72 degrees: its own bottom-left corner is the one lowest on the right.
+  lay({txt, Vec2{0, -287}, {-245, 70}, {289, 298}, cardCorner({-245, 70}, 72, kBottomLeft), 3, true});
 }
 
 void GameGrade::showUndoTip() {
   creteGrade();
   raiseTool(gameControl.undoBtn, "guide_undo");
-  lay({"You missed a card. Undo your move.", getActualPoint({0, -144}), getActualPoint({158, -491}), {289, 298},
-       getActualPoint({241, -355}), 0, false});
+  lay({"You missed a card. Undo your move.", getActualPoint({0, -144}), onOverlay(gameControl.undoBtn), {289, 298},
+       onOverlay(gameControl.undoBtn, kTopRight), 0, false});
 }
 
 void GameGrade::showAdd5Tip() {
   creteGrade();
   raiseTool(gameControl.add5Btn, "guide_+5card");
-  lay({"You are out of cards. Draw five more cards.", getActualPoint({0, 100}), getActualPoint({-154.5f, -469}),
-       {309, 318}, getActualPoint({0, -200}), 0, false});
+  lay({"You are out of cards. Draw five more cards.", getActualPoint({0, 100}), onOverlay(gameControl.add5Btn),
+       {309, 318}, onOverlay(gameControl.add5Btn, kTopRight), 0, false});
 }
 
 void GameGrade::showWildTip() {
   creteGrade();
   raiseTool(gameControl.wildBtn, "guide_lv5_daily");
-  lay({"No more matches. Draw a Wild Card. ", getActualPoint({0, -119}), getActualPoint({244, -473}), {309, 318},
-       getActualPoint({144, -319}), 2, false});
+  lay({"No more matches. Draw a Wild Card. ", getActualPoint({0, -119}), onOverlay(gameControl.wildBtn), {309, 318},
+       onOverlay(gameControl.wildBtn, kTopLeft), 2, false});
 }
 
 void GameGrade::add2CardTip(engine::Vec3 pos) {
@@ -284,8 +341,8 @@ void GameGrade::add2CardTip(engine::Vec3 pos) {
   ++gradeStep;
   raisePanel();
   gameControl.GuideSwitch = true;
-  lay({"Reveal the +2 Card to get additional cards!", Vec2{0, 314}, pos.xy(), {237, 281}, pos.xy() + Vec2{100, 150}, 0,
-       false});
+  lay({"Reveal the +2 Card to get additional cards!", Vec2{0, 314}, pos.xy(), {237, 281},
+       cardCorner(pos.xy(), turnOfCardAt(pos.xy()), kTopRight), 0, false});
 }
 
 }  // namespace tarnvale

@@ -52,6 +52,12 @@ class GameGrade {
     bool tap = false;  ///< a tap anywhere ends the step
   };
   void creteGrade();
+  /// A point of a round node (a tool button, the combo meter) on the overlay: its centre, or
+  /// with `corner` (+-1, +-1) the point just inside that corner. The bars and the overlay fit
+  /// tall screens differently, so the tips follow the node rather than fixed points.
+  engine::Vec2 onOverlay(const engine::Node* n, engine::Vec2 corner = {}) const;
+  /// The turn of the board card lying at `pos` (0 when none does).
+  float turnOfCardAt(engine::Vec2 pos) const;
   void lay(const Layout& l);
   void raisePanel();
   void raiseFirstPlayable();

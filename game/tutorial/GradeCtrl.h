@@ -30,7 +30,8 @@ class GradeCtrl : public engine::Component {
   void setText(const std::string& txt);
   void setMaskPosAndRect(engine::Vec2 pos, engine::Vec2 size);
   void setTextPos(engine::Vec2 pos);
-  /// Moves the arrow and turns it: 1 upside down, 2 mirrored, 3 both, 4 as drawn, other: unchanged.
+  /// Moves the arrow's point to `pos` (the template pivots the arrow on its point, so a turn
+  /// keeps it there) and turns it: 1 upside down, 2 mirrored, 3 both, 4 as drawn, other: unchanged.
   void setJiantouPos(engine::Vec2 pos, int dir);
   /// Lets the overlay catch taps: a tap runs `cb`, plays "button" and destroys the overlay.
   void SetCanClick(std::function<void()> cb);
