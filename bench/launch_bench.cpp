@@ -49,6 +49,9 @@ namespace {
 
 const char* const kPlayButton = "Canvas/StartScene/playBtn";
 const char* const kStartButton = "Canvas/MainScene/PageView/content/page1/mainUi/startBtn";
+// A fresh save past the streak's opening level offers the win streak on the home screen
+// first; the player closes it (its window is a bare frame for now) before starting.
+const char* const kStreakClose = "Canvas/MainScene/winstreak/bg/closeBtn";
 // The top card of the stock row, in canvas points.
 const char* const kStock = "@-215,-470";
 
@@ -274,7 +277,7 @@ int roundRun(const Options& o, const fs::path& root) {
     fs::remove_all(data);
     fs::copy(warm, data, fs::copy_options::recursive);
     std::vector<std::string> args = {"--data-dir", data.string(), "--assets", assets, "--press", kPlayButton,
-                                     "--press", kStartButton};
+                                     "--press", kStreakClose, "--press", kStartButton};
     for (int d = 0; d < o.draws; ++d) args.insert(args.end(), {"--press", kStock});
     args.insert(args.end(), {"--quit-after", std::to_string(o.seconds)});
     int64_t forkedAt = 0;
