@@ -116,6 +116,11 @@ void LevelScroll::start() {
   } else {
     engine::logWarn("LevelScroll: no home screen is running; the map has no start button or star chest");
   }
+  // Back from a win, the sequence that pays for it (the stars, the next level's reward, the
+  // page's chest) starts shortly: the screen takes no tap until it has run, or a quick tap
+  // on start would leave with all of it unpaid.
+  if (ConstValue::playNext)
+    if (MainScene* m = main(); m && m->panel) m->panel->setActive(true);
   openMap(true);
 }
 

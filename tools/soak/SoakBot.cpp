@@ -1,0 +1,476 @@
+#include "tools/soak/SoakBot.h"
+
+#include <algorithm>
+#include <array>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/input/Input.h"
+#include "engine/platform/HeadlessAudioDevice.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputBlocker.h"
+#include "game/records/DataManager.h"
+#include "game/records/RecordsContext.h"
+#include "game/records/TimeManger.h"
+#include "game/table/Card.h"
+#include "game/table/ConstValue.h"
+#include "game/table/GameControl.h"
+#include "shell/GameBoot.h"
+#include "shell/SoundBank.h"
+
+namespace tarnvale::soak {
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+
+constexpr float kThinkSeconds = 0.3f;  // a player looks, then taps
+constexpr int kDeadTaps = 6;           // taps in a row that change nothing,
+constexpr float kDeadTapSeconds = 8;   // over at least this long
+constexpr float kRetapSeconds = 1;     // the same tap on an unchanged screen waits this long
+constexpr float kCanvasHalfW = 360, kCanvasHalfH = 640;
+
+// Buttons that start a video, open the store page or show an ad: never tapped.
+bool isVideo(const std::string& name) {
+  return name == "adBtn" || name == "adsBtn" || name == "videoBtn" || name == "adbox" || name == "playBtn" ||
+         name == "goodBtn";
+}
+
+// Buttons the player also leaves alone when nothing better is on screen: the sound
+// switches, the tools and the corner (used on purpose only), and the home screen's own
+// buttons, which open windows rather than move the game on.
+constexpr std::array<const char*, 16> kLeaveAlone = {"musiceBtn", "soundBtn",     "setBtn",     "quitBtn", "undoBtn",
+                                                     "wildBtn",   "add5Btn",      "loginBtn",   "titleBtn", "startBtn",
+                                                     "starCheckBtn", "harvestBtn", "taskBtn", "streakBtn", "packBtn", "lifeBtn"};
+
+bool leftAlone(const std::string& name) {
+  return isVideo(name) || std::find(kLeaveAlone.begin(), kLeaveAlone.end(), name) != kLeaveAlone.end();
+}
+
+void collectButtons(Node* n, std::vector<Node*>& out) {
+  if (!n->activeSelf() || n->destroyPending()) return;
+  if (auto* b = n->getComponent<engine::Button>(); b && b->interactable()) out.push_back(n);
+  for (Node* c : n->children()) collectButtons(c, out);
+}
+
+void collectBlockers(Node* n, std::vector<std::string>& out) {
+  if (!n->activeSelf() || n->destroyPending()) return;
+  if (n->getComponent<engine::InputBlocker>()) out.push_back(n->path());
+  for (Node* c : n->children()) collectBlockers(c, out);
+}
+
+}  // namespace
+
+SoakBot::SoakBot(SoakOptions options)
+    : options_(std::move(options)), clock_({2026, 3, 3, 12, 0, 0, 0}), rng_(options_.seed) {}
+
+SoakBot::~SoakBot() {
+  driver_.reset();
+  engine_.reset();
+  audio_.reset();
+  ConstValue::gameControl = {};
+  engine::Log::setSink({});
+  RecordsContext::setClock(nullptr);
+}
+
+void SoakBot::fault(std::string what) {
+  if (faults_.size() < 20) faults_.push_back(std::move(what));
+}
+
+void SoakBot::boot() {
+  // Warnings and errors are what the soak looks for; info lines stay out of the output.
+  engine::Log::setQuiet(true);
+  if (options_.verbose) engine::Log::setMinLevel(engine::LogLevel::Debug);
+  engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
+    if (options_.verbose) std::cerr << "[" << std::fixed << std::setprecision(2) << now_ << "] " << line << "\n";
+    if (level >= engine::LogLevel::Warn) fault("log at t=" + std::to_string(static_cast<int>(now_)) + " s: " + std::string(line));
+  });
+  RecordsContext::setDataFolder(options_.dataDir);
+  RecordsContext::setClock(&clock_);
+  // A player with the economy out of the way: lives for the first rounds and coins for
+  // every round and +5 after them.
+  GameData& data = DataManager::GetGameData();
+  data.curlevel = options_.firstLevel;
+  data.coin = 5'000'000;
+  data.life = 5;
+  DataManager::SetGameData();
+  seenLevel_ = data.curlevel;
+  seenStars_ = data.stars;
+
+  engine::EngineConfig cfg;
+  cfg.assetsRoot = options_.assets;
+  cfg.dataFolder = options_.dataDir;
+  cfg.seed = options_.seed;
+  cfg.localClock = &clock_;
+  // Silent, but every sound the game plays is one it has.
+  audio_ = std::make_unique<engine::HeadlessAudioDevice>();
+  cfg.audio = audio_.get();
+  engine_ = std::make_unique<engine::Engine>(cfg);
+  SoundBank::registerAll(*audio_);
+  driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
+  bootGame(*engine_);
+  frame();
+}
+
+void SoakBot::frame() {
+  driver_->frame();
+  now_ += engine::HeadlessDriver::kFrameSeconds;
+  clock_.advanceSeconds(engine::HeadlessDriver::kFrameSeconds);
+  checkRecords();
+}
+
+std::optional<Vec2> SoakBot::reachPoint(Node* node) const {
+  float l, b, r, t;
+  node->localRect(l, b, r, t);
+  // The centre first, then the rest of the node's face: a card half under its neighbour
+  // is tapped where it shows.
+  static constexpr std::array<std::pair<float, float>, 9> kSpots = {
+      {{0.5f, 0.5f}, {0.5f, 0.8f}, {0.5f, 0.2f}, {0.2f, 0.5f}, {0.8f, 0.5f}, {0.2f, 0.8f}, {0.8f, 0.8f}, {0.2f, 0.2f}, {0.8f, 0.2f}}};
+  for (const auto& [fx, fy] : kSpots) {
+    const Vec2 p = node->localToWorld({l + (r - l) * fx, b + (t - b) * fy});
+    if (p.x < -kCanvasHalfW || p.x > kCanvasHalfW || p.y < -kCanvasHalfH || p.y > kCanvasHalfH) continue;
+    Node* hit = engine_->input().hitTest(p);
+    if (hit && (hit == node || node->isAncestorOf(hit))) return p;
+  }
+  return std::nullopt;
+}
+
+std::vector<SoakBot::Target> SoakBot::reachableButtons() const {
+  std::vector<Node*> nodes;
+  for (Node* root : engine_->world().roots()) collectButtons(root, nodes);
+  std::vector<Target> out;
+  for (Node* n : nodes)
+    if (auto p = reachPoint(n)) out.push_back({n, *p});
+  return out;
+}
+
+const SoakBot::Target* SoakBot::named(const std::vector<Target>& buttons, const std::string& name) {
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)  // the frontmost first
+    if (it->node->name() == name) return &*it;
+  return nullptr;
+}
+
+void SoakBot::tap(const Target& t, const std::string& what) {
+  // The same tap on an unchanged screen, again and again, means the tap does nothing.
+  std::ostringstream key;
+  key << engine_->scenes().current() << '|' << t.node->path() << '|' << engine_->world().nodeCount() << '|'
+      << DataManager::GetGameData().coin << '|' << DataManager::GetGameData().curlevel;
+  if (GameControl* g = ConstValue::gameControl.get())
+    key << '|' << g->drawCards.size() << '|' << g->undoCards.size() << '|' << g->totalMatchNum;
+  if (key.str() == lastTapKey_) {
+    // A patient player gives a window's button time to act before pressing it again.
+    if (now_ - lastTapAt_ < kRetapSeconds) return;
+    if (++sameTaps_ >= kDeadTaps && now_ - firstSameTap_ >= kDeadTapSeconds)
+      fault("tapping " + what + " (\"" + t.node->path() + "\") " + std::to_string(sameTaps_) +
+            " times changes nothing; " + describeScreen());
+  } else {
+    sameTaps_ = 1;
+    firstSameTap_ = now_;
+    lastTapKey_ = key.str();
+  }
+  lastTapAt_ = now_;
+  if (options_.verbose)
+    std::cerr << "[" << std::fixed << std::setprecision(2) << now_ << "] soak: tap " << what << " at \"" << t.node->path()
+              << "\"\n";
+  driver_->tap(t.point);
+  lastAction_ = now_;
+}
+
+bool SoakBot::answerWindow(const std::vector<Target>& buttons) {
+  // Giving up, the quit windows are answered with their "go on quitting" button; otherwise
+  // a window in front is closed, or its one way on taken.
+  static const std::array<const char*, 3> kGivingUp = {"continueBtn", "claimBtn", "closeBtn"};
+  static const std::array<const char*, 3> kPlaying = {"closeBtn", "claimBtn", "continueBtn"};
+  for (const char* name : givingUp_ ? kGivingUp : kPlaying)
+    if (const Target* t = named(buttons, name)) {
+      tap(*t, name);
+      return true;
+    }
+  return false;
+}
+
+bool SoakBot::playCard(GameControl& g) {
+  // A card the table refused with its "no" sound (a chain it will not break now) is left
+  // alone until the table changes, as a player would.
+  const std::string table = std::to_string(g.drawCards.size()) + "|" + std::to_string(g.undoCards.size()) + "|" +
+                            std::to_string(g.totalMatchNum) + "|" + std::to_string(g.gameCards.size());
+  if (table != refusedTable_) {
+    refused_.clear();
+    refusedTable_ = table;
+  }
+  if (Node* last = lastCard_.get()) {
+    for (const auto& play : audio_->history())
+      if (play.clip.find("nopick") != std::string::npos) refused_.push_back(last->handle());
+  }
+  lastCard_ = {};
+  audio_->clearHistory();
+  auto isRefused = [&](const Node* n) {
+    return std::any_of(refused_.begin(), refused_.end(), [n](const engine::NodeHandle& h) { return h.get() == n; });
+  };
+  std::vector<Card*> playable;
+  for (const auto& ref : g.gameCards)
+    if (Card* c = ref.get(); c && c->m_direction == 1 && c->canClick && c->aboveCardLists.empty() && !c->m_jumping &&
+                             g.checkPickCard(c) && !isRefused(&c->node()))
+      playable.push_back(c);
+  // Some variety in which fitting card goes first, from the run's seed.
+  if (!playable.empty()) std::rotate(playable.begin(), playable.begin() + static_cast<long>(rng_() % playable.size()), playable.end());
+  for (Card* c : playable)
+    if (auto p = reachPoint(&c->node())) {
+      lastCard_ = c->node().handle();
+      tap({&c->node(), *p}, "a board card");
+      return true;
+    }
+  if (!g.drawCards.empty())
+    if (Card* top = g.drawCards.back().get(); top && top->canClick)
+      if (auto p = reachPoint(&top->node())) {
+        tap({&top->node(), *p}, "the stock");
+        return true;
+      }
+  return false;
+}
+
+bool SoakBot::actStart(const std::vector<Target>& buttons) {
+  if (const Target* t = named(buttons, "playBtn")) {
+    tap(*t, "play");
+    return true;
+  }
+  return false;
+}
+
+bool SoakBot::actHome(const std::vector<Target>& buttons) {
+  if (answerWindow(buttons)) return true;
+  const GameData& data = DataManager::GetGameData();
+  if (data.stars < 20) chestTapped_ = false;
+  if (data.stars >= 20 && !chestTapped_)
+    if (const Target* t = named(buttons, "starCheckBtn")) {
+      chestTapped_ = true;
+      tap(*t, "the full star chest");
+      return true;
+    }
+  if (const Target* t = named(buttons, "startBtn")) {
+    // Now and then the player looks at one of the home screen's features first.
+    if (!explored_) {
+      explored_ = true;
+      static const std::array<const char*, 6> kFeatures = {"harvestBtn", "taskBtn", "streakBtn", "packBtn", "lifeBtn", "starCheckBtn"};
+      if (rng_() % 3 == 0)
+        if (const Target* f = named(buttons, kFeatures[rng_() % kFeatures.size()])) {
+          tap(*f, f->node->name());
+          return true;
+        }
+    }
+    if (current_ && data.curlevel > current_->level) {
+      // The level is done and the home screen has settled: this is where it is measured.
+      current_->seconds = now_ - levelStart_;
+      current_->nodes = engine_->world().nodeCount();
+      current_->tweens = engine_->tweens().activeCount();
+      // A won round past the first level sends its stars to the chest on the way home.
+      if (current_->won && current_->level > 1 && !chestTapped_ && data.stars <= levelStartStars_)
+        fault("level " + std::to_string(current_->level) + " was won but the star chest still holds " +
+              std::to_string(data.stars) + " stars");
+      finished_.push_back(*current_);
+      checkNodes(*current_);
+      current_.reset();
+      if (data.curlevel > options_.lastLevel || failed()) return true;
+    }
+    if (!current_) {
+      current_ = LevelReport{};
+      current_->level = data.curlevel;
+      levelStart_ = now_;
+      levelStartStars_ = data.stars;
+    }
+    tap(*t, "start");
+    return true;
+  }
+  return false;
+}
+
+bool SoakBot::actRound(const std::vector<Target>& buttons) {
+  if (answerWindow(buttons)) return true;
+  GameControl* g = ConstValue::gameControl.get();
+  if (g && g->roundStarted() && !g->roundWon()) {
+    if (!g->isIdle()) {
+      waiting_ = true;  // a move is landing: nothing else on the table needs a tap
+      return false;
+    }
+    if (givingUp_) {
+      if (const Target* t = named(buttons, "quitBtn")) {
+        tap(*t, "quit");
+        return true;
+      }
+    } else {
+      // A few second thoughts per round: the last play taken back, or a wild card when
+      // nothing fits.
+      if (toolUses_ < 3 && g->undoCards.size() > 1 && rng_() % 25 == 0)
+        if (const Target* t = named(buttons, "undoBtn")) {
+          ++toolUses_;
+          tap(*t, "undo");
+          return true;
+        }
+      if (playCard(*g)) return true;
+      if (toolUses_ < 3 && !g->isWildCard() && rng_() % 4 == 0)
+        if (const Target* t = named(buttons, "wildBtn")) {
+          ++toolUses_;
+          tap(*t, "wild");
+          return true;
+        }
+      // Out of moves: +5 while the player still wants to pay for it, else give up.
+      if (g->drawCards.empty() && add5Bought_ < add5Budget_)
+        if (const Target* t = named(buttons, "add5Btn")) {
+          ++add5Bought_;
+          tap(*t, "+5");
+          return true;
+        }
+      if (!g->drawCards.empty()) return false;  // the stock is still dealing
+      givingUp_ = true;
+    }
+    Node* quit = engine_->world().find("GameScene/topBg/setting/quitBtn");
+    if (!quit || !quit->activeInHierarchy())
+      if (const Target* t = named(buttons, "setBtn")) {
+        tap(*t, "the settings corner");
+        return true;
+      }
+    return false;
+  }
+  return false;
+}
+
+bool SoakBot::act() {
+  const std::vector<Target> buttons = reachableButtons();
+  const std::string scene = engine_->scenes().current();
+  bool done = false;
+  waiting_ = false;
+  if (scene == "StartScene")
+    done = actStart(buttons);
+  else if (scene == "MainScene")
+    done = actHome(buttons);
+  else if (scene == "GameScene")
+    done = actRound(buttons);
+  if (done || waiting_) return done;
+  // Something in front the player has no rule for (a guide step waiting for a tap): the
+  // frontmost button that is not one of the screen's own.
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    if (!leftAlone(it->node->name())) {
+      tap(*it, "\"" + it->node->name() + "\"");
+      return true;
+    }
+  // With a layer over the screen that leaves one of the screen's own buttons free (a guide
+  // pointing at the wild tool), that button is what the player is asked to tap.
+  Node* centre = engine_->input().hitTest({0, 0});
+  const bool overlaid = centre && centre->getComponent<engine::InputBlocker>();
+  if (overlaid)
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+      if (!isVideo(it->node->name())) {
+        tap(*it, "\"" + it->node->name() + "\" left free by \"" + centre->name() + "\"");
+        return true;
+      }
+  return false;
+}
+
+void SoakBot::checkRecords() {
+  const GameData& data = DataManager::GetGameData();
+  if (data.coin < 0) fault("coins went below 0: " + std::to_string(data.coin));
+  if (data.life < 0) fault("lives went below 0: " + std::to_string(data.life));
+  if (GameControl* g = ConstValue::gameControl.get(); g && g->roundWon()) {
+    wonSinceLevelChange_ = true;
+    if (current_) current_->won = true;
+  }
+  if (data.curlevel != seenLevel_) {
+    if (data.curlevel < seenLevel_)
+      fault("the level went back from " + std::to_string(seenLevel_) + " to " + std::to_string(data.curlevel));
+    else if (!wonSinceLevelChange_)
+      fault("the level moved from " + std::to_string(seenLevel_) + " to " + std::to_string(data.curlevel) + " without a win");
+    else if (data.curlevel != seenLevel_ + 1)
+      fault("one win moved the level from " + std::to_string(seenLevel_) + " to " + std::to_string(data.curlevel));
+    seenLevel_ = data.curlevel;
+    wonSinceLevelChange_ = false;
+  }
+  if (data.stars < seenStars_ && !chestTapped_)
+    fault("the stars went back from " + std::to_string(seenStars_) + " to " + std::to_string(data.stars) +
+          " without the chest being opened");
+  seenStars_ = data.stars;
+}
+
+void SoakBot::checkNodes(const LevelReport& report) {
+  homeNodes_.push_back(report.nodes);
+  // The settled home screen is rebuilt for every visit: its node count may wobble with the
+  // map page, but it does not climb level after level.
+  const size_t n = homeNodes_.size();
+  constexpr size_t kWindow = 8;
+  if (n > kWindow) {
+    bool rising = true;
+    for (size_t i = n - kWindow; i < n; ++i) rising = rising && homeNodes_[i] > homeNodes_[i - 1];
+    if (rising)
+      fault("the home screen's node count rose for " + std::to_string(kWindow) + " levels in a row, to " +
+            std::to_string(report.nodes) + " after level " + std::to_string(report.level));
+  }
+}
+
+std::string SoakBot::describeScreen() const {
+  std::ostringstream out;
+  out << "scene " << engine_->scenes().current();
+  if (Node* hit = engine_->input().hitTest({0, 0})) out << ", a tap at the centre lands on \"" << hit->path() << "\"";
+  std::vector<std::string> blockers;
+  for (Node* root : engine_->world().roots()) collectBlockers(root, blockers);
+  if (!blockers.empty()) {
+    out << ", blockers up:";
+    for (const auto& b : blockers) out << " \"" << b << "\"";
+  }
+  const auto buttons = reachableButtons();
+  out << ", reachable buttons:";
+  if (buttons.empty()) out << " none";
+  for (const auto& b : buttons) out << " " << b.node->name();
+  if (GameControl* g = ConstValue::gameControl.get())
+    out << ", round " << (g->roundWon() ? "won" : g->roundStarted() ? "running" : "not started")
+        << (g->isIdle() ? " and idle" : " and busy") << ", stock " << g->drawCards.size();
+  return out.str();
+}
+
+std::vector<std::string> SoakBot::run(const std::function<void(const LevelReport&)>& onLevel) {
+  boot();
+  size_t reported = 0;
+  if (options_.firstLevel == 1) {
+    current_ = LevelReport{};
+    current_->level = 1;
+    levelStart_ = now_;
+  }
+  while (!failed()) {
+    frame();
+    if (engine_->scenes().current() != "GameScene") {
+      roundSeen_ = false;
+    } else if (!roundSeen_ && ConstValue::gameControl.get()) {
+      // A new round: the player's patience for +5 is drawn for it.
+      roundSeen_ = true;
+      givingUp_ = false;
+      explored_ = false;
+      toolUses_ = 0;
+      add5Bought_ = 0;
+      add5Budget_ = rng_() % 5 == 0 ? static_cast<int>(rng_() % 2) : 12;
+      if (current_) ++current_->rounds;
+    }
+    while (reported < finished_.size()) onLevel(finished_[reported++]);
+    if (!finished_.empty() && finished_.back().level >= options_.lastLevel && !current_) break;
+    if (current_ && now_ - levelStart_ > options_.levelSeconds)
+      fault("level " + std::to_string(current_->level) + " is not done after " + std::to_string(static_cast<int>(options_.levelSeconds)) +
+            " s of game time; " + describeScreen());
+    if (current_ && current_->rounds > options_.maxRounds)
+      fault("level " + std::to_string(current_->level) + " not won in " + std::to_string(options_.maxRounds) + " rounds");
+    if (now_ - lastAction_ > options_.stuckSeconds) {
+      fault("stuck: nothing to tap for " + std::to_string(static_cast<int>(options_.stuckSeconds)) + " s of game time; " +
+            describeScreen());
+      break;
+    }
+    if (now_ < nextThink_) continue;
+    nextThink_ = now_ + kThinkSeconds;
+    act();
+  }
+  while (reported < finished_.size()) onLevel(finished_[reported++]);
+  return faults_;
+}
+
+}  // namespace tarnvale::soak

@@ -1,0 +1,96 @@
+// tarnvale-soak: a patient player plays the whole game headless, level after level, and
+// reports what a player would be stuck on.
+//   tarnvale-soak --levels A-B --seed S [--data-dir D] [--assets DIR] [--verbose]
+// One line per finished level (level, result, rounds, seconds of game time, live nodes and
+// running tweens on the home screen after it), then the faults found. Exit 0 on a clean
+// run, 1 on a fault, 2 on bad usage.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "game/table/ConstValue.h"
+#include "tools/soak/SoakBot.h"
+
+#ifndef TARNVALE_DEFAULT_ASSETS
+#define TARNVALE_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: tarnvale-soak --levels A-B --seed S [--data-dir DIR] [--assets DIR] [--verbose]\n";
+  return 2;
+}
+
+bool toInt(const std::string& s, long long& out) {
+  try {
+    size_t used = 0;
+    out = std::stoll(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::map<std::string, std::string> args;
+  bool verbose = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string key = argv[i];
+    if (key == "--verbose") {
+      verbose = true;
+      continue;
+    }
+    if (key.rfind("--", 0) != 0 || i + 1 >= argc) return usage();
+    args[key] = argv[++i];
+  }
+  for (const auto& [key, value] : args)
+    if (key != "--levels" && key != "--seed" && key != "--data-dir" && key != "--assets") return usage();
+  long long from = 0, to = 0, seed = 0;
+  const std::string range = args["--levels"];
+  const size_t dash = range.find('-');
+  if (dash == std::string::npos || !toInt(range.substr(0, dash), from) || !toInt(range.substr(dash + 1), to) || from < 1 ||
+      to < from || to >= tarnvale::ConstValue::MaxLevel || !toInt(args["--seed"], seed))
+    return usage();
+
+  tarnvale::soak::SoakOptions options;
+  options.firstLevel = static_cast<int>(from);
+  options.lastLevel = static_cast<int>(to);
+  options.seed = static_cast<uint64_t>(seed);
+  options.verbose = verbose;
+  options.assets = args.count("--assets") ? args["--assets"] : TARNVALE_DEFAULT_ASSETS;
+  // Without a data folder the records go to a fresh one that is removed afterwards.
+  std::filesystem::path scratch;
+  if (args.count("--data-dir")) {
+    options.dataDir = args["--data-dir"];
+  } else {
+    scratch = std::filesystem::temp_directory_path() / ("tarnvale-soak-" + std::to_string(getpid()));
+    options.dataDir = scratch;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    std::cerr << "tarnvale-soak: cannot make " << options.dataDir << ": " << ec.message() << "\n";
+    return 1;
+  }
+
+  std::vector<std::string> faults;
+  {
+    tarnvale::soak::SoakBot bot(options);
+    faults = bot.run([](const tarnvale::soak::LevelReport& r) {
+      std::cout << "level " << r.level << ' ' << (r.won ? "won" : "not-won") << " rounds " << r.rounds << " seconds "
+                << std::fixed << std::setprecision(1) << r.seconds << " nodes " << r.nodes << " tweens " << r.tweens
+                << std::endl;
+    });
+  }
+  if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+  for (const auto& f : faults) std::cout << "FAULT " << f << "\n";
+  std::cout << (faults.empty() ? "clean" : "faults: " + std::to_string(faults.size())) << "\n";
+  return faults.empty() ? 0 : 1;
+}
