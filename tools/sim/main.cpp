@@ -15,6 +15,7 @@
 #include "game/records/DataManager.h"
 #include "game/records/TimeManger.h"
 #include "game/table/GameControl.h"
+#include "tools/ToolArgs.h"
 #include "tools/sim/RoundSim.h"
 
 namespace {
@@ -28,19 +29,9 @@ int usage() {
   return 2;
 }
 
-bool toInt(const std::string& s, long long& out) {
-  try {
-    size_t used = 0;
-    out = std::stoll(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-
 int play(std::map<std::string, std::string>& args, SimOptions options) {
   long long level = 0, seed = 0;
-  if (!toInt(args["--level"], level) || !toInt(args["--seed"], seed) || level < 1) return usage();
+  if (!tools::toInt(args["--level"], level) || !tools::toInt(args["--seed"], seed) || level < 1) return usage();
   std::vector<tarnvale::sim::Action> actions;
   if (args.count("--script")) {
     std::string text;
@@ -81,12 +72,10 @@ int play(std::map<std::string, std::string>& args, SimOptions options) {
 
 int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
   long long games = 0, seed = 0, add5 = 0, from = 0, to = 0;
-  const std::string range = args["--levels"];
-  const size_t dash = range.find('-');
-  if (dash == std::string::npos || !toInt(range.substr(0, dash), from) || !toInt(range.substr(dash + 1), to) ||
-      from < 1 || to < from || !toInt(args["--games"], games) || games < 1 || !toInt(args["--seed"], seed))
+  if (!tools::parseLevelRange(args["--levels"], from, to) || !tools::toInt(args["--games"], games) || games < 1 ||
+      !tools::toInt(args["--seed"], seed))
     return usage();
-  if (args.count("--add5") && (!toInt(args["--add5"], add5) || add5 < 0)) return usage();
+  if (args.count("--add5") && (!tools::toInt(args["--add5"], add5) || add5 < 0)) return usage();
   RoundSim sim(options);
   const auto start = std::chrono::steady_clock::now();
   long long rounds = 0;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/table/ConstValue.h"
+#include "tools/ToolArgs.h"
 #include "tools/soak/SoakBot.h"
 
 #ifndef TARNVALE_DEFAULT_ASSETS
@@ -24,16 +25,6 @@ namespace {
 int usage() {
   std::cerr << "usage: tarnvale-soak --levels A-B --seed S [--data-dir DIR] [--assets DIR] [--verbose]\n";
   return 2;
-}
-
-bool toInt(const std::string& s, long long& out) {
-  try {
-    size_t used = 0;
-    out = std::stoll(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -53,10 +44,8 @@ int main(int argc, char** argv) {
   for (const auto& [key, value] : args)
     if (key != "--levels" && key != "--seed" && key != "--data-dir" && key != "--assets") return usage();
   long long from = 0, to = 0, seed = 0;
-  const std::string range = args["--levels"];
-  const size_t dash = range.find('-');
-  if (dash == std::string::npos || !toInt(range.substr(0, dash), from) || !toInt(range.substr(dash + 1), to) || from < 1 ||
-      to < from || to >= tarnvale::ConstValue::MaxLevel || !toInt(args["--seed"], seed))
+  if (!tools::parseLevelRange(args["--levels"], from, to) || to >= tarnvale::ConstValue::MaxLevel ||
+      !tools::toInt(args["--seed"], seed))
     return usage();
 
   tarnvale::soak::SoakOptions options;
