@@ -27,6 +27,9 @@ constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 constexpr int kMaxTextureSide = 4096;
 // Text textures not drawn for this many frames are freed (a countdown makes a new one a second).
 constexpr uint64_t kTextKeepFrames = 120;
+// Stretched copies go sooner: one that pays off is drawn every frame, and a slow zoom of a
+// big picture would otherwise leave a trail of window-sized copies.
+constexpr uint64_t kStretchedKeepFrames = 8;
 const SDL_Color kBackground{18, 24, 38, 255};
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -74,9 +77,23 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, engine::Resources& resources)
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software_) {
+    Uint32 target = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* t = SDL_GetRenderTarget(renderer_)) {
+      SDL_QueryTexture(t, &target, nullptr, nullptr, nullptr);
+    } else if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) {
+      target = SDL_GetWindowPixelFormat(w);
+    }
+    if (target == SDL_PIXELFORMAT_ABGR8888 || target == SDL_PIXELFORMAT_BGR888) {
+      alphaFormat_ = SDL_PIXELFORMAT_ABGR8888;
+      opaqueFormat_ = SDL_PIXELFORMAT_BGR888;
+    }
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (auto& [key, s] : stretched_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
   for (auto& [path, s] : sprites_)
     if (s.texture) SDL_DestroyTexture(s.texture);
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
@@ -113,6 +130,11 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
   }
   mixHash(hash_, vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
 
+  std::erase_if(stretched_, [this](auto& entry) {
+    if (frame_ - entry.second.lastUsed <= kStretchedKeepFrames) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
   std::erase_if(texts_, [this](auto& entry) {
     if (frame_ - entry.second.lastUsed <= kTextKeepFrames) return false;
     SDL_DestroyTexture(entry.second.texture);
@@ -222,12 +244,27 @@ void SdlRenderer::addQuad(SDL_Texture* texture, const engine::Affine2D& m, engin
 
 void SdlRenderer::draw() {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-  SDL_RenderClear(renderer_);
-  for (const Batch& b : batches_) {
+  // In software every pixel costs: start at the last opaque picture that fills the window
+  // (the table, a full-screen background), as nothing drawn before it would show.
+  size_t firstBatch = 0;
+  int firstQuad = -1;
+  if (software_)
+    for (size_t i = batches_.size(); i-- > 0 && firstQuad < 0;)
+      for (int q = batches_[i].indexCount / 6; q-- > 0;)
+        if (coversWindow(batches_[i], q)) {
+          firstBatch = i;
+          firstQuad = q;
+          break;
+        }
+  if (firstQuad < 0) {
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+    SDL_RenderClear(renderer_);
+  }
+  for (size_t i = firstBatch; i < batches_.size(); ++i) {
+    const Batch& b = batches_[i];
     SDL_RenderSetClipRect(renderer_, b.clipped ? &b.clip : nullptr);
     if (software_) {
-      drawBatchAsCopies(b);
+      drawBatchAsCopies(b, i == firstBatch ? std::max(firstQuad, 0) : 0);
       continue;
     }
     SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
@@ -236,10 +273,29 @@ void SdlRenderer::draw() {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::drawBatchAsCopies(const Batch& b) {
+bool SdlRenderer::coversWindow(const Batch& b, int quad) const {
+  if (!b.texture || !opaque_.count(b.texture)) return false;
+  if (b.clipped && (b.clip.x > 0 || b.clip.y > 0 || b.clip.x + b.clip.w < width_ || b.clip.y + b.clip.h < height_))
+    return false;
+  const SDL_Vertex* v = vertices_.data() + indices_[static_cast<size_t>(b.firstIndex + quad * 6)];
+  for (int i = 0; i < 4; ++i)
+    if (v[i].color.a != 255) return false;
+  // Upright, the whole picture, over every pixel: SDL truncates the blit's corner and size.
+  const bool upright = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                       v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+  const float x0 = std::min(v[0].position.x, v[1].position.x), x1 = std::max(v[0].position.x, v[1].position.x);
+  const float y0 = std::min(v[0].position.y, v[3].position.y), y1 = std::max(v[0].position.y, v[3].position.y);
+  const float u0 = std::min(v[0].tex_coord.x, v[1].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[1].tex_coord.x);
+  const float w0 = std::min(v[0].tex_coord.y, v[3].tex_coord.y), w1 = std::max(v[0].tex_coord.y, v[3].tex_coord.y);
+  return upright && u0 == 0 && w0 == 0 && u1 == 1 && w1 == 1 && x0 <= 0 && y0 <= 0 &&
+         static_cast<int>(x0) + static_cast<int>(x1 - x0) >= width_ &&
+         static_cast<int>(y0) + static_cast<int>(y1 - y0) >= height_;
+}
+
+void SdlRenderer::drawBatchAsCopies(const Batch& b, int firstQuad) {
   int tw = 0, th = 0;
   if (b.texture) SDL_QueryTexture(b.texture, nullptr, nullptr, &tw, &th);
-  for (int q = 0; q < b.indexCount / 6; ++q) {
+  for (int q = firstQuad; q < b.indexCount / 6; ++q) {
     const int* idx = indices_.data() + b.firstIndex + q * 6;
     const SDL_Vertex* v = vertices_.data() + idx[0];  // a quad's four corners: TL, TR, BR, BL
     const SDL_Color c = v[0].color;
@@ -270,13 +326,24 @@ void SdlRenderer::drawBatchAsCopies(const Batch& b) {
     int flip = SDL_FLIP_NONE;
     if ((v[1].position.x < v[0].position.x) != (v[1].tex_coord.x < v[0].tex_coord.x)) flip |= SDL_FLIP_HORIZONTAL;
     if ((v[3].position.y < v[0].position.y) != (v[3].tex_coord.y < v[0].tex_coord.y)) flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(b.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(b.texture, c.a);
+    SDL_Texture* tex = b.texture;
+    SDL_Rect from = src;
+    // A whole picture drawn at another size frame after frame (a stretched bar, a card held
+    // bigger) is stretched once; SDL would stretch it into a scratch surface on every blit.
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (flip == SDL_FLIP_NONE && src.x == 0 && src.y == 0 && src.w == tw && src.h == th && (dw != tw || dh != th) &&
+        dw > 0 && dh > 0)
+      if (SDL_Texture* s = stretched(b.texture, dw, dh)) {
+        tex = s;
+        from = {0, 0, dw, dh};
+      }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
     // An opaque picture drawn fully opaque is copied, not blended: a full-screen background
     // is most of a frame's pixels.
     const bool copy = c.a == 255 && opaque_.count(b.texture) != 0;
-    SDL_SetTextureBlendMode(b.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(renderer_, b.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(renderer_, tex, &from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
 }
 
@@ -291,7 +358,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
       entry.scale = scale_;
       return entry.texture;
     }
-    opaque_.erase(entry.texture);
+    forgetTexture(entry.texture);
     SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
   }
@@ -314,16 +381,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     entry.failed = true;
     return nullptr;
   }
-  if (software_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    // In the window's own pixel order SDL blends with its quick blitters; in any other it
-    // converts each pixel on every frame.
-    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-      SDL_FreeSurface(surface);
-      surface = argb;
-    }
-  }
-  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  if (software_ && entry.texture && isOpaque(surface)) opaque_[entry.texture] = true;
+  entry.texture = software_ ? spriteTexture(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!entry.texture) {
     engine::logWarn("sprite \"" + path + "\": no texture (" + SDL_GetError() + ")");
@@ -334,6 +392,75 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
   SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
   entry.scale = scale_;
   return entry.texture;
+}
+
+SDL_Texture* SdlRenderer::spriteTexture(SDL_Surface*& surface) {
+  // In the target's own pixel order SDL blits with its quick blitters; in any other it
+  // converts each pixel on every frame. Opaque art loses its alpha channel, so fading it
+  // is a plain mix too.
+  const bool opaque = isOpaque(surface);
+  const Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
+  if (surface->format->format != format) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (!converted) return SDL_CreateTextureFromSurface(renderer_, surface);
+    // Freed at once: a window-sized background is megabytes, and the texture is one more copy.
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
+  // Streaming, so its pixels can be read back when it is stretched (the software renderer
+  // locks a texture's own pixels).
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+  if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+    SDL_DestroyTexture(tex);
+    tex = nullptr;
+  }
+  if (tex && opaque) opaque_[tex] = true;
+  return tex;
+}
+
+void SdlRenderer::forgetTexture(SDL_Texture* texture) {
+  opaque_.erase(texture);
+  std::erase_if(stretched_, [texture](auto& entry) {
+    if (std::get<0>(entry.first) != texture) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+}
+
+SDL_Texture* SdlRenderer::stretched(SDL_Texture* base, int w, int h) {
+  int access = 0;
+  if (SDL_QueryTexture(base, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
+    return nullptr;  // text and particles: not sprites, never kept stretched
+  Stretched& s = stretched_[{base, w, h}];
+  // A size seen on one frame only is a moment of an animation: stretching it would be wasted.
+  const bool running = s.lastUsed + 1 >= frame_ && s.lastUsed != 0;
+  if (s.lastUsed != frame_ && !s.texture && running) s.texture = makeStretched(base, w, h);
+  s.lastUsed = frame_;
+  return s.texture;
+}
+
+SDL_Texture* SdlRenderer::makeStretched(SDL_Texture* base, int w, int h) {
+  Uint32 format = 0;
+  int tw = 0, th = 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_QueryTexture(base, &format, nullptr, &tw, &th) != 0 || SDL_LockTexture(base, nullptr, &pixels, &pitch) != 0)
+    return nullptr;
+  SDL_Texture* tex = nullptr;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, format);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+  // The same linear stretch SDL does per blit, so the picture does not change.
+  if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+    tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, to->pixels, to->pitch) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  }
+  SDL_UnlockTexture(base);
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  return tex;
 }
 
 namespace {

@@ -10,13 +10,16 @@
 // With a cache folder, rasterised sprites are also kept on disk (one file per sprite and
 // pixel size, checked against the SVG's size and time), so a later launch draws its first
 // frame without rasterising the large backgrounds again. On SDL's software renderer,
-// upright quads are drawn as blits (opaque art copied), which costs far less than triangles.
+// upright quads are drawn as blits (opaque art copied), which costs far less than triangles;
+// art kept on screen at another size is stretched once and copied 1:1 after that, and
+// whatever lies under an opaque full-window picture is not drawn at all.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -67,6 +70,11 @@ class SdlRenderer {
     float scale = 0;  ///< pixel scale it was rasterised for (PNGs: any)
     bool failed = false;
   };
+  /// A sprite texture stretched once to the pixel size it keeps being drawn at.
+  struct Stretched {
+    SDL_Texture* texture = nullptr;  ///< null until it has been asked for on two frames running
+    uint64_t lastUsed = 0;
+  };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
@@ -74,7 +82,13 @@ class SdlRenderer {
   };
 
   void visit(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped, SDL_Rect clip);
-  void drawBatchAsCopies(const Batch& b);
+  void drawBatchAsCopies(const Batch& b, int firstQuad);
+  bool coversWindow(const Batch& b, int quad) const;
+  SDL_Texture* stretched(SDL_Texture* base, int w, int h);
+  SDL_Texture* makeStretched(SDL_Texture* base, int w, int h);
+  /// A texture of `surface` in the quick pixel order; `surface` may be replaced by its converted copy.
+  SDL_Texture* spriteTexture(SDL_Surface*& surface);
+  void forgetTexture(SDL_Texture* texture);
   void addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, engine::Vec2 uv0,
                engine::Vec2 uv1, engine::Color color, bool clipped, const SDL_Rect& clip);
   SDL_Texture* sprite(const std::string& path);
@@ -98,12 +112,17 @@ class SdlRenderer {
 
   std::map<std::string, SpriteTexture> sprites_;
   std::map<SDL_Texture*, bool> opaque_;  ///< sprite textures with no see-through pixel
+  std::map<std::tuple<SDL_Texture*, int, int>, Stretched> stretched_;
   std::map<std::string, TextTexture> texts_;
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
   SDL_Texture* softDot_ = nullptr;
   bool fontMissingLogged_ = false;
   std::filesystem::path cacheDir_;
   bool software_ = false;  ///< SDL's software renderer: upright quads go as blits, far cheaper than triangles
+  // Sprite pixel formats in the render target's own channel order: SDL's quick blitters
+  // take only those, and opaque art without an alpha channel fades with the quick one too.
+  Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
 };
 
 }  // namespace frontend
