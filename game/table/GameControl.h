@@ -294,6 +294,11 @@ class GameControl : public engine::Component {
   /// blocking the board until the last lands. `layer` < 0 creates each card on top of the board;
   /// a `settleLayer` >= 0 is the sibling index each card takes 0.5 s into its flight.
   void flyCardsToStock(int count, engine::Vec3 from, int layer, int settleLayer);
+  /// Where cards put under the stock land (x); an empty stock hides the +5 button and takes
+  /// them at its top slot, and `empty` says so.
+  float stockBottomX(bool& empty);
+  /// The combo meter's background and reward icon for the current `hitType`.
+  void showHitType();
   void pruneBusy();
 
   engine::Node* bottomBg_ = nullptr;

@@ -201,13 +201,8 @@ void GameControl::Bring1Card(Vec3 pos) {
 }
 
 void GameControl::Bring2Card(Vec3 pos) {
-  const int n = static_cast<int>(drawCards.size());
-  const bool empty = n == 0;
-  float tx = stockX(std::max(n, 1), 0);
-  if (empty) {
-    add5Btn->setActive(false);
-    tx = kStockTopX;
-  }
+  bool empty = false;
+  const float tx = stockBottomX(empty);
   sound("card_flip_1");
   auto& tw = engine().tweens();
   for (int k = 0; k < 2; ++k) {

@@ -121,14 +121,7 @@ void GameControl::onHit(int color) {
   } else {
     hitType = engine().random().rangeInclusive(0, 2);
   }
-  if (auto* img = dotBg->getComponent<engine::Image>()) {
-    img->setSprite(dotBgSf[static_cast<size_t>(hitType)]);
-    img->setNativeSize();
-  }
-  if (auto* img = hitReward->getComponent<engine::Image>()) {
-    img->setSprite(rewardSf[static_cast<size_t>(hitType)]);
-    img->setNativeSize();
-  }
+  showHitType();
   auto& tw = engine().tweens();
   track(tw.sequence(hitReward)
             .append(tw.scale(hitReward, 1.1f, 0.2f))
@@ -174,9 +167,7 @@ void GameControl::offHit() {
 
 void GameControl::setHitType() { setHitType(engine().random().rangeInclusive(0, 2)); }
 
-void GameControl::setHitType(int tt) {
-  lastHitType = hitType;
-  hitType = tt;
+void GameControl::showHitType() {
   if (auto* img = dotBg->getComponent<engine::Image>()) {
     img->setSprite(dotBgSf[static_cast<size_t>(hitType)]);
     img->setNativeSize();
@@ -185,6 +176,12 @@ void GameControl::setHitType(int tt) {
     img->setSprite(rewardSf[static_cast<size_t>(hitType)]);
     img->setNativeSize();
   }
+}
+
+void GameControl::setHitType(int tt) {
+  lastHitType = hitType;
+  hitType = tt;
+  showHitType();
 }
 
 void GameControl::subOneHit() {

@@ -214,15 +214,18 @@ void GameControl::Add3Card() {
   flyCardsToStock(3, {0, 0, 0}, layer, -1);
 }
 
+float GameControl::stockBottomX(bool& empty) {
+  const int n = static_cast<int>(drawCards.size());
+  empty = n == 0;
+  if (!empty) return stockX(n, 0);
+  add5Btn->setActive(false);
+  return kStockTopX;
+}
+
 void GameControl::flyCardsToStock(int count, Vec3 from, int layer, int settleLayer) {
   panel->setActive(true);
-  const int n = static_cast<int>(drawCards.size());
-  const bool empty = n == 0;
-  float tx = stockX(std::max(n, 1), 0);
-  if (empty) {
-    add5Btn->setActive(false);
-    tx = kStockTopX;
-  }
+  bool empty = false;
+  const float tx = stockBottomX(empty);
   auto& tw = engine().tweens();
   for (int k = 0; k < count; ++k) {
     Card* card = createCard(from, layer < 0 ? gameNode->childCount() : layer, static_cast<int>(CardGroup::Draw));

@@ -37,10 +37,6 @@
 
 namespace hometest {
 
-/// A two-card level the round can deal.
-inline const char* kLevel = R"({"drawCardSize": 6, "drawCardList": [], "gameCardList": [
-  {"key": 0, "point": 5, "color": 1, "position": {"x": -80, "y": 0}, "preCardList": []},
-  {"key": 1, "point": 9, "color": 2, "position": {"x": 80, "y": 0}, "preCardList": []}]})";
 
 /// A page file of `count` records; `rewards` maps item index to reward kind, `hard` lists
 /// the hard items.

@@ -199,7 +199,7 @@ TEST_F(AfterWin, LastChestStartsTheChampionModeWithRandomLevels) {
   data().championLevel = 4;
   data().life = 1;
   texts["data/lv_da_801_1000"] = pageJson(201, {{200, 10}});
-  for (int lv = 50; lv <= 997; ++lv) texts["Maps/map" + std::to_string(lv)] = kLevel;
+  for (int lv = 50; lv <= 997; ++lv) texts["Maps/map" + std::to_string(lv)] = test::kTwoCardLevel;
   comeBackAfterWinning(999, 1);
   EXPECT_EQ(markerIndex(), 199);
   driver->advance(6.0f);

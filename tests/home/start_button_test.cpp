@@ -28,7 +28,7 @@ TEST_F(Home, StartButtonSpendsALifeOrTheLevelsPrice) {
     data().life = c.life;
     data().coin = c.coin;
     texts["data/lv_da_21_50"] = pageJson(31);
-    texts["Maps/map25"] = kLevel;
+    texts["Maps/map25"] = test::kTwoCardLevel;
     openHome();
     SCOPED_TRACE("life " + std::to_string(c.life) + ", coins " + std::to_string(c.coin));
     ASSERT_TRUE(driver->tap("MainScene/PageView/content/page1/mainUi/startBtn"));

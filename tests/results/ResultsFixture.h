@@ -37,10 +37,6 @@
 
 namespace resultstest {
 
-/// A two-card level the round can deal.
-inline const char* kLevel = R"({"drawCardSize": 6, "drawCardList": [], "gameCardList": [
-  {"key": 0, "point": 5, "color": 1, "position": {"x": -80, "y": 0}, "preCardList": []},
-  {"key": 1, "point": 9, "color": 2, "position": {"x": 80, "y": 0}, "preCardList": []}]})";
 
 using test::LogLines;
 
@@ -88,7 +84,7 @@ class Results : public ::testing::Test {
     data().curlevel = level;
     data().freeUndo = data().freeWild = data().freeAdd5 = true;
     boot();
-    eng->resources().putText("Maps/map" + std::to_string(level), kLevel);
+    eng->resources().putText("Maps/map" + std::to_string(level), test::kTwoCardLevel);
     eng->scenes().load("GameScene");
     driver->frame();
     for (int i = 0; i < 600; ++i) {

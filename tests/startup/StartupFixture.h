@@ -30,10 +30,6 @@
 
 namespace startuptest {
 
-/// A two-card level the round can deal, for whichever level is being opened.
-inline const char* kLevel = R"({"drawCardSize": 6, "drawCardList": [], "gameCardList": [
-  {"key": 0, "point": 5, "color": 1, "position": {"x": -80, "y": 0}, "preCardList": []},
-  {"key": 1, "point": 9, "color": 2, "position": {"x": 80, "y": 0}, "preCardList": []}]})";
 
 using test::LogLines;
 
@@ -62,7 +58,7 @@ class Startup : public ::testing::Test {
     cfg.screenHeight = h;
     cfg.audio = &device;
     eng = std::make_unique<engine::Engine>(cfg);
-    eng->resources().putText("Maps/map" + std::to_string(level), kLevel);
+    eng->resources().putText("Maps/map" + std::to_string(level), test::kTwoCardLevel);
     if (musicSwitch >= 0) eng->settings().setInt("is_music", musicSwitch);
     driver = std::make_unique<engine::HeadlessDriver>(*eng);
     tarnvale::bootGame(*eng);

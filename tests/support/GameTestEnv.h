@@ -19,6 +19,11 @@
 
 namespace test {
 
+/// A two-card level the round can deal, for whichever level a test opens.
+inline const char* kTwoCardLevel = R"({"drawCardSize": 6, "drawCardList": [], "gameCardList": [
+  {"key": 0, "point": 5, "color": 1, "position": {"x": -80, "y": 0}, "preCardList": []},
+  {"key": 1, "point": 9, "color": 2, "position": {"x": 80, "y": 0}, "preCardList": []}]})";
+
 /// The records in memory, the shared record managers and sound fresh, and the round's
 /// process-wide flags at their launch values: call before a test builds its engine.
 inline void resetGameState() {
