@@ -10,8 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/AudioManger.h"
-#include "shell/SoundBank.h"
+#include "uikit/AudioManger.h"
+#include "uikit/SoundBank.h"
 
 namespace frontend {
 namespace {

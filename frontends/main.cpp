@@ -29,7 +29,7 @@
 #include "game/table/ConstValue.h"
 #include "shell/GameBoot.h"
 #include "shell/SettingCtrl.h"
-#include "shell/SoundBank.h"
+#include "uikit/SoundBank.h"
 
 #ifndef TARNVALE_DEFAULT_ASSETS
 #define TARNVALE_DEFAULT_ASSETS "assets"

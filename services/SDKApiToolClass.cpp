@@ -7,7 +7,7 @@
 #include "services/AttributionSdk.h"
 #include "services/ServicesConfig.h"
 #include "services/iCabkll.h"
-#include "shell/Utils.h"
+#include "uikit/Utils.h"
 
 namespace tarnvale {
 

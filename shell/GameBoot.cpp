@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Templates.h"
 #include "engine/scene/SceneManager.h"
@@ -14,9 +13,9 @@
 #include "game/results/ResultsComponents.h"
 #include "game/table/GameScene.h"
 #include "services/ServiceComponents.h"
-#include "shell/AutoDestroy.h"
-#include "shell/SoundBank.h"
 #include "shell/StartScene.h"
+#include "uikit/AutoDestroy.h"
+#include "uikit/SceneMusic.h"
 
 namespace tarnvale {
 namespace {
@@ -53,13 +52,6 @@ void buildRoundScene(engine::Engine& e) {
 
 }  // namespace
 
-void ensureSceneMusic(engine::Node* sceneRoot) {
-  if (!sceneRoot) return;
-  engine::Node* audio = sceneRoot->childNamed("Audio");
-  if (!audio || audio->getComponent<engine::AudioSource>()) return;
-  SoundBank::addMusicPlayer(*audio);
-}
-
 void registerGameComponents() {
   registerTableComponents();
   registerHomeComponents();
@@ -70,9 +62,7 @@ void registerGameComponents() {
   StartScene::registerTemplateType();
   AutoDestroy::registerTemplateType();
   registerServiceComponents();
-  engine::Templates::registerComponent("MusicPlayer", [](engine::Node& node, const nlohmann::json&, std::string&) {
-    return SoundBank::addMusicPlayer(node);
-  });
+  SceneMusic::registerTemplateType();
 }
 
 void bootGame(engine::Engine& engine) {

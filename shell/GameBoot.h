@@ -19,8 +19,4 @@ void bootGame(engine::Engine& engine);
 /// it is harmless). Call it with an engine running.
 void registerGameComponents();
 
-/// Gives the scene's music object "Audio" (a direct child of `sceneRoot`) the music player
-/// when its layout did not; nothing when there is no such object or it has one.
-void ensureSceneMusic(engine::Node* sceneRoot);
-
 }  // namespace tarnvale

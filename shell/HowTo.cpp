@@ -1,9 +1,9 @@
 #include "shell/HowTo.h"
 
-#include "game/results/WindowParts.h"
-#include "shell/AudioManger.h"
-#include "shell/ScreenFit.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/ScreenFit.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 

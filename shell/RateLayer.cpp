@@ -1,11 +1,11 @@
 #include "shell/RateLayer.h"
 
 #include "game/records/TimeManger.h"
-#include "game/results/WindowParts.h"
 #include "services/StatsSdk.h"
-#include "shell/AudioManger.h"
-#include "shell/ScreenFit.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/ScreenFit.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 

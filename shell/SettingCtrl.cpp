@@ -9,13 +9,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/records/TimeManger.h"
-#include "game/results/WindowParts.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "services/CloudSdk.h"
-#include "shell/AudioManger.h"
-#include "shell/ScreenFit.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/ScreenFit.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {

@@ -11,8 +11,8 @@
 #include "game/records/DataManager.h"
 #include "game/table/ConstValue.h"
 #include "services/SDKApiToolClass.h"
-#include "shell/AudioManger.h"
-#include "shell/ScreenFit.h"
+#include "uikit/AudioManger.h"
+#include "uikit/ScreenFit.h"
 
 namespace tarnvale {
 namespace {

@@ -7,8 +7,8 @@
 #include "game/map/LevelScroll.h"
 #include "game/map/MainScene.h"
 #include "game/map/PageView.h"
-#include "game/map/WindowFrame.h"
-#include "shell/GameBoot.h"
+#include "uikit/SceneMusic.h"
+#include "uikit/WindowFrame.h"
 
 namespace tarnvale {
 

@@ -17,16 +17,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "game/map/HomeWindow.h"
 #include "game/map/LevelPages.h"
 #include "game/map/MainScene.h"
-#include "game/map/WindowFrame.h"
 #include "game/records/DataManager.h"
+#include "game/records/RecordsContext.h"
 #include "game/records/TimeKeys.h"
 #include "game/records/TimeManger.h"
-#include "game/records/RecordsContext.h"
 #include "game/table/ConstValue.h"
-#include "shell/AudioManger.h"
+#include "uikit/AudioManger.h"
+#include "uikit/HomeWindow.h"
+#include "uikit/WindowFrame.h"
 
 namespace tarnvale {
 namespace {

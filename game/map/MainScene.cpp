@@ -14,18 +14,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/map/HomeWindow.h"
 #include "game/map/PageView.h"
-#include "game/map/WindowFrame.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/records/TimeKeys.h"
 #include "game/records/TimeManger.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameConfig.h"
-#include "shell/AudioManger.h"
-#include "shell/ScreenFit.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/HomeWindow.h"
+#include "uikit/ScreenFit.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowFrame.h"
 
 namespace tarnvale {
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/ui/ScrollView.h"
 #include "game/map/MainScene.h"
 #include "game/table/ConstValue.h"
-#include "shell/AudioManger.h"
-#include "shell/ScreenFit.h"
+#include "uikit/AudioManger.h"
+#include "uikit/ScreenFit.h"
 
 namespace tarnvale {
 namespace {

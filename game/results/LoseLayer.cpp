@@ -6,10 +6,11 @@
 #include "engine/ui/Button.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
-#include "game/results/WindowParts.h"
+#include "game/results/ResultParts.h"
 #include "services/SDKApiToolClass.h"
-#include "shell/AudioManger.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 

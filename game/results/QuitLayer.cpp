@@ -3,8 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
-#include "game/results/WindowParts.h"
-#include "shell/Utils.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 

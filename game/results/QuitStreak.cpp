@@ -5,9 +5,9 @@
 #include "engine/ui/Text.h"
 #include "game/records/TimeManger.h"
 #include "game/results/ResultRules.h"
-#include "game/results/WindowParts.h"
-#include "shell/ScreenFit.h"
-#include "shell/Utils.h"
+#include "uikit/ScreenFit.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 

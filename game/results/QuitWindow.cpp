@@ -5,13 +5,14 @@
 #include "engine/resources/Templates.h"
 #include "game/missions/TaskManager.h"
 #include "game/results/LoseLayer.h"
-#include "game/results/WindowParts.h"
+#include "game/results/ResultParts.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "services/CloudSdk.h"
 #include "services/StatsSdk.h"
-#include "shell/AudioManger.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 

@@ -5,11 +5,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/records/DataManager.h"
-#include "game/results/WindowParts.h"
+#include "game/results/ResultParts.h"
 #include "services/CloudSdk.h"
 #include "services/SDKApiToolClass.h"
-#include "shell/AudioManger.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {

@@ -12,10 +12,11 @@
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/records/TimeManger.h"
-#include "game/results/WindowParts.h"
+#include "game/results/ResultParts.h"
 #include "game/table/ConstValue.h"
-#include "shell/AudioManger.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 

@@ -10,7 +10,7 @@
 #include "game/records/DataManager.h"
 #include "game/table/GameControl.h"
 #include "game/tutorial/GameGrade.h"
-#include "shell/Utils.h"
+#include "uikit/Utils.h"
 
 namespace tarnvale {
 namespace {

@@ -23,8 +23,8 @@
 #include "services/AttributionSdk.h"
 #include "services/CloudSdk.h"
 #include "services/StatsSdk.h"
-#include "shell/AudioManger.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
 
 namespace tarnvale {
 namespace {

@@ -16,7 +16,7 @@
 #include "services/CloudSdk.h"
 #include "services/SDKApiToolClass.h"
 #include "services/StatsSdk.h"
-#include "shell/Utils.h"
+#include "uikit/Utils.h"
 
 namespace tarnvale {
 namespace {

@@ -10,12 +10,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/map/WindowFrame.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/table/GameControl.h"
 #include "game/tutorial/GameGrade.h"
-#include "shell/Utils.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowFrame.h"
 
 namespace tarnvale {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/AudioManger.h"
+#include "uikit/AudioManger.h"
 
 namespace tarnvale {
 

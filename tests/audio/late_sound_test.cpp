@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeferredAudioDevice.h"
 #include "engine/platform/HeadlessAudioDevice.h"
-#include "shell/AudioManger.h"
 #include "support/TempDir.h"
 #include "support/Tone.h"
+#include "uikit/AudioManger.h"
 
 using engine::DeferredAudioDevice;
 using engine::HeadlessAudioDevice;

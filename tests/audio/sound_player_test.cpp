@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessAudioDevice.h"
 #include "engine/resources/Resources.h"
-#include "shell/AudioManger.h"
 #include "support/TempDir.h"
 #include "support/Tone.h"
+#include "uikit/AudioManger.h"
 
 using engine::AudioSource;
 using engine::HeadlessAudioDevice;

@@ -10,7 +10,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/audio/Wav.h"
 #include "engine/platform/HeadlessAudioDevice.h"
-#include "shell/SoundBank.h"
+#include "uikit/SoundBank.h"
 
 using namespace engine::audio;
 using tarnvale::SoundBank;

@@ -23,7 +23,6 @@
 #include "engine/ui/Text.h"
 #include "game/map/LevelScroll.h"
 #include "game/map/MainScene.h"
-#include "game/map/WindowFrame.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
@@ -34,9 +33,10 @@
 #include "services/SDKApiToolClass.h"
 #include "shell/GameBoot.h"
 #include "shell/StartScene.h"
-#include "shell/Utils.h"
 #include "support/GameTestEnv.h"
 #include "support/TempDir.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowFrame.h"
 
 namespace flowtest {
 

@@ -30,10 +30,10 @@
 #include "game/records/TimeManger.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameScene.h"
-#include "shell/AudioManger.h"
 #include "shell/GameBoot.h"
-#include "shell/Utils.h"
 #include "support/GameTestEnv.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
 
 namespace hometest {
 

@@ -8,9 +8,9 @@
 #include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/ScrollView.h"
-#include "game/map/HomeWindow.h"
 #include "game/table/GameControl.h"
 #include "support/TempDir.h"
+#include "uikit/HomeWindow.h"
 
 namespace hometest {
 namespace {

@@ -3,9 +3,9 @@
 #include "home/HomeFixture.h"
 
 #include "engine/ui/ScrollView.h"
-#include "game/map/WindowFrame.h"
 #include "game/records/TimeKeys.h"
 #include "game/table/GameConfig.h"
+#include "uikit/WindowFrame.h"
 
 namespace hometest {
 namespace {

@@ -29,11 +29,12 @@
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
-#include "shell/AudioManger.h"
 #include "shell/GameBoot.h"
 #include "shell/SettingCtrl.h"
-#include "shell/Utils.h"
 #include "support/GameTestEnv.h"
+#include "uikit/AudioManger.h"
+#include "uikit/SceneMusic.h"
+#include "uikit/Utils.h"
 
 namespace resultstest {
 

@@ -13,6 +13,7 @@
 #include "game/results/WinLayer.h"
 #include "shell/RateLayer.h"
 #include "support/TempDir.h"
+#include "uikit/SceneMusic.h"
 
 namespace resultstest {
 namespace {

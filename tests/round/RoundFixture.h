@@ -25,10 +25,10 @@
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
 #include "game/tutorial/GameGrade.h"
-#include "shell/AudioManger.h"
 #include "shell/GameBoot.h"
-#include "shell/SoundBank.h"
 #include "support/GameTestEnv.h"
+#include "uikit/AudioManger.h"
+#include "uikit/SoundBank.h"
 
 namespace roundtest {
 

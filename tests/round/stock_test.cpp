@@ -1,7 +1,7 @@
 // The stock side: the guaranteed card's cadence by tier, undo of draws and plays, tool
 // prices with owned tools, +5 cards with its free first use and offer, and the video box.
 #include "RoundFixture.h"
-#include "game/map/WindowFrame.h"
+#include "uikit/WindowFrame.h"
 
 namespace roundtest {
 namespace {

@@ -25,9 +25,9 @@
 #include "services/LocalAdService.h"
 #include "services/SDKApiToolClass.h"
 #include "services/iCabkll.h"
-#include "shell/AudioManger.h"
-#include "shell/Utils.h"
 #include "support/GameTestEnv.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
 
 namespace servicestest {
 

@@ -11,7 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/Utils.h"
+#include "uikit/Utils.h"
 
 namespace {
 

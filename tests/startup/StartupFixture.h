@@ -21,12 +21,12 @@
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
 #include "game/table/ConstValue.h"
-#include "shell/AudioManger.h"
 #include "shell/GameBoot.h"
 #include "shell/SettingCtrl.h"
 #include "shell/StartScene.h"
-#include "shell/Utils.h"
 #include "support/GameTestEnv.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
 
 namespace startuptest {
 

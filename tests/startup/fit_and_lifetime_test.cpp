@@ -6,8 +6,8 @@
 
 #include "StartupFixture.h"
 #include "engine/resources/Templates.h"
-#include "shell/AutoDestroy.h"
-#include "shell/ScreenFit.h"
+#include "uikit/AutoDestroy.h"
+#include "uikit/ScreenFit.h"
 
 namespace startuptest {
 namespace {

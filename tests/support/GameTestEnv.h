@@ -14,8 +14,8 @@
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
 #include "game/table/ConstValue.h"
-#include "shell/AudioManger.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
 
 namespace test {
 

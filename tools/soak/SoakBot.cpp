@@ -22,7 +22,7 @@
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "shell/GameBoot.h"
-#include "shell/SoundBank.h"
+#include "uikit/SoundBank.h"
 
 namespace tarnvale::soak {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/map/HomeWindow.h"
+#include "uikit/HomeWindow.h"
 
 #include "engine/scene/Component.h"
 

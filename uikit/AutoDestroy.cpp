@@ -1,4 +1,4 @@
-#include "shell/AutoDestroy.h"
+#include "uikit/AutoDestroy.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "shell/Utils.h"
+#include "uikit/Utils.h"
 
 #include <cstdint>
 #include <utility>

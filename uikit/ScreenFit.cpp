@@ -1,4 +1,4 @@
-#include "shell/ScreenFit.h"
+#include "uikit/ScreenFit.h"
 
 #include <cstdint>
 

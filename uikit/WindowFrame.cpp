@@ -1,4 +1,4 @@
-#include "game/map/WindowFrame.h"
+#include "uikit/WindowFrame.h"
 
 #include <utility>
 
@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
-#include "game/results/WindowParts.h"
-#include "shell/AudioManger.h"
-#include "shell/ScreenFit.h"
-#include "shell/Utils.h"
+#include "uikit/AudioManger.h"
+#include "uikit/ScreenFit.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 

@@ -1,4 +1,4 @@
-#include "shell/SoundBank.h"
+#include "uikit/SoundBank.h"
 
 #include <array>
 #include <chrono>
@@ -15,7 +15,7 @@
 #include "engine/audio/Wav.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
-#include "shell/AudioManger.h"
+#include "uikit/AudioManger.h"
 
 namespace tarnvale {
 namespace {

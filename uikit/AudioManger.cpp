@@ -1,4 +1,4 @@
-#include "shell/AudioManger.h"
+#include "uikit/AudioManger.h"
 
 #include <algorithm>
 #include <cmath>

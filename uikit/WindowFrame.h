@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/map/HomeWindow.h"
+#include "uikit/HomeWindow.h"
 
 namespace tarnvale {
 

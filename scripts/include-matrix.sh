@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The include graph between the top folders, and the check that keeps the layer order.
+#   scripts/include-matrix.sh [root]          prints a folder x folder table of #include counts
+#   scripts/include-matrix.sh --check [root]  fails on any include against the layer order,
+#                                            listing file:line and the include
+# The order, lowest first (a layer may include itself and any layer below it):
+#   engine < uikit < game (game/, offers/) < services < shell < frontends | tools
+# frontends/ and tools/ are side by side at the top and do not include each other.
+# tests/, bench/ and fuzz/ sit outside the order and are only counted.
+set -euo pipefail
+MODE=matrix
+if [[ "${1:-}" == "--check" ]]; then
+  MODE=check
+  shift
+fi
+ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+cd "$ROOT"
+
+FOLDERS="engine uikit game offers services shell frontends tools tests bench fuzz"
+present=()
+for f in $FOLDERS; do [[ -d "$f" ]] && present+=("$f"); done
+
+# One line per quoted include: "<file> <line> <include>". Includes are written from the
+# source root ("game/table/Card.h"); a bare name is looked up beside the including file.
+find "${present[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) -print0 |
+  sort -z | xargs -0 grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' /dev/null |
+  awk -v mode="$MODE" -v folders="$FOLDERS" '
+    BEGIN {
+      n = split(folders, order, " ")
+      # Rank of each folder in the layer order; 0 = outside the order (not checked).
+      rank["engine"] = 1; rank["uikit"] = 2; rank["game"] = 3; rank["offers"] = 3
+      rank["services"] = 4; rank["shell"] = 5; rank["frontends"] = 6; rank["tools"] = 6
+      layer["engine"] = "engine"; layer["uikit"] = "uikit"; layer["game"] = "game"
+      layer["offers"] = "game"; layer["services"] = "services"; layer["shell"] = "shell"
+      layer["frontends"] = "frontends"; layer["tools"] = "tools"
+      bad = 0
+    }
+    {
+      # file:line:text
+      file = $0; sub(/:.*/, "", file)
+      rest = substr($0, length(file) + 2)
+      line = rest; sub(/:.*/, "", line)
+      inc = rest; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
+      from = file; sub(/\/.*/, "", from)
+      to = inc
+      if (index(inc, "/") == 0) {
+        to = from                        # beside the including file
+      } else {
+        sub(/\/.*/, "", to)
+        if (!(to in seen_folder)) {
+          known = 0
+          for (i = 1; i <= n; i++) if (order[i] == to) known = 1
+          if (!known) to = from          # a path below the including folder (tests/support/...)
+        }
+      }
+      count[from, to]++
+      if (mode == "check" && rank[from] > 0 && from != to) {
+        lf = layer[from]; lt = layer[to]
+        ok = (lf == lt) || (rank[to] > 0 && rank[to] < rank[from])
+        if (!ok) {
+          printf "%s:%s: %s (layer %s) includes \"%s\" (layer %s)\n", file, line, from, lf, inc, (lt == "" ? to : lt)
+          bad++
+        }
+      }
+    }
+    END {
+      if (mode == "check") {
+        if (bad > 0) {
+          printf "layering: %d include(s) against the order engine < uikit < game < services < shell < frontends|tools\n", bad
+          exit 1
+        }
+        print "layering: every include follows the order engine < uikit < game < services < shell < frontends|tools"
+        exit 0
+      }
+      printf "%-10s", "from\\to"
+      for (j = 1; j <= n; j++) printf " %9s", order[j]
+      printf "\n"
+      for (i = 1; i <= n; i++) {
+        printf "%-10s", order[i]
+        for (j = 1; j <= n; j++) {
+          c = count[order[i], order[j]]
+          printf " %9s", (c == "" ? "." : c)
+        }
+        printf "\n"
+      }
+    }'
