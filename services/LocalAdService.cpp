@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Canvas.h"
+#include "services/ServiceComponents.h"
 
 namespace tarnvale {
 

@@ -8,9 +8,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Component.h"
-#include "services/AdService.h"
+#include "game/services/AdService.h"
+#include "game/services/ServicesConfig.h"
 #include "services/LocalAdScreen.h"
-#include "services/ServicesConfig.h"
 
 namespace engine {
 class Node;

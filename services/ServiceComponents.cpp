@@ -1,12 +1,9 @@
 #include "services/ServiceComponents.h"
 
-#include "services/AdBtnCtrl.h"
-#include "services/CloudSdk.h"
+#include "services/CloudClient.h"
 
 namespace tarnvale {
 
-void registerServiceComponents() { AdBtnCtrl::registerTemplateType(); }
-
-void startAppServices(engine::Engine& engine) { CloudSdk::startWithApp(engine); }
+void startAppServices(engine::Engine& engine) { CloudClient::startWithApp(engine); }
 
 }  // namespace tarnvale

@@ -1,6 +1,8 @@
-// The services' part of the game's wiring: their template component types, and the
-// analytics component that lives with the app.
+// The services' part of the start-up: the ad service of this build, handed to the ad facade,
+// and the cloud client that lives with the app.
 #pragma once
+
+#include <memory>
 
 namespace engine {
 class Engine;
@@ -8,9 +10,15 @@ class Engine;
 
 namespace tarnvale {
 
-/// Makes the services' component types ("AdBtnCtrl") known to window templates.
-void registerServiceComponents();
-/// Starts the services that live with the app on `engine` (the cloud analytics).
+class AdService;
+struct ServicesConfig;
+
+/// The ad service of this build, set up from the config (LocalAdService here; a phone
+/// build defines its own in place of LocalAdService.cpp).
+std::unique_ptr<AdService> makePlatformAdService(const ServicesConfig& config);
+
+/// Starts the services that live with the app on `engine` (the cloud client, which
+/// connects the analytics once its service answers).
 void startAppServices(engine::Engine& engine);
 
 }  // namespace tarnvale

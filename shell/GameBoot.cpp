@@ -2,20 +2,31 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Templates.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "game/map/HomeScene.h"
-#include "game/results/ResultsComponents.h"
+#include "game/map/LevelScroll.h"
+#include "game/map/MainScene.h"
+#include "game/map/PageView.h"
+#include "game/results/LoseLayer.h"
+#include "game/results/QuitLayer.h"
+#include "game/results/QuitStreak.h"
+#include "game/results/WinLayer.h"
+#include "game/services/AdBtnCtrl.h"
+#include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
+#include "game/tutorial/GradeCtrl.h"
 #include "services/ServiceComponents.h"
+#include "shell/HowTo.h"
+#include "shell/RateLayer.h"
+#include "shell/SettingCtrl.h"
 #include "shell/StartScene.h"
 #include "uikit/AutoDestroy.h"
 #include "uikit/SceneMusic.h"
+#include "uikit/WindowFrame.h"
 
 namespace tarnvale {
 namespace {
@@ -53,16 +64,30 @@ void buildRoundScene(engine::Engine& e) {
 }  // namespace
 
 void registerGameComponents() {
-  registerTableComponents();
-  registerHomeComponents();
-  // Component types are known process-wide; the results' registration reaches them through
-  // the running engine's templates.
-  if (engine::Engine::hasCurrent()) registerResultsComponents(engine::Engine::current().templates());
-  else engine::logError("game components: no engine is running; the result windows and the settings corner stay unknown");
-  StartScene::registerTemplateType();
+  // Every template component type of the game, one call per type, lowest layer first.
+  // The window kit.
   AutoDestroy::registerTemplateType();
-  registerServiceComponents();
   SceneMusic::registerTemplateType();
+  WindowFrame::registerTemplateType();
+  // The round.
+  GameControl::registerTemplateType();
+  GradeCtrl::registerTemplateType();
+  // The home screen.
+  MainScene::registerTemplateType();
+  PageView::registerTemplateTypes();
+  LevelScroll::registerTemplateType();
+  // The result windows.
+  WinLayer::registerTemplateType();
+  LoseLayer::registerTemplateType();
+  QuitLayer::registerTemplateType();
+  QuitStreak::registerTemplateType();
+  // The game's doors to the services.
+  AdBtnCtrl::registerTemplateType();
+  // The settings corner and the shell's windows.
+  SettingCtrl::registerTemplateType();
+  RateLayer::registerTemplateType();
+  HowTo::registerTemplateType();
+  StartScene::registerTemplateType();
 }
 
 void bootGame(engine::Engine& engine) {

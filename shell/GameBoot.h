@@ -14,9 +14,9 @@ namespace tarnvale {
 /// (built at the end of the next frame).
 void bootGame(engine::Engine& engine);
 
-/// Registers the game's template component types: the shell's, the round's, the home
-/// screen's, the result windows' and the services' (once per process is enough; repeating
-/// it is harmless). Call it with an engine running.
+/// The one list of the game's template component types: the window kit's, the round's,
+/// the home screen's, the result windows', the ad button's and the shell's, each by its
+/// own registerTemplateType (once per process is enough; repeating it is harmless).
 void registerGameComponents();
 
 }  // namespace tarnvale

@@ -1,5 +1,8 @@
 #include "shell/HowTo.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/Templates.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
@@ -16,6 +19,12 @@ void HowTo::awake() {
 void HowTo::closeClick() {
   AudioManger::getInstance().PlaySound("button", 0);
   node().destroy();
+}
+
+void HowTo::registerTemplateType() {
+  engine::Templates::registerComponent("HowTo", [](engine::Node& node, const nlohmann::json&, std::string&) {
+    return node.addComponent<HowTo>();
+  });
 }
 
 }  // namespace tarnvale

@@ -9,6 +9,9 @@ namespace tarnvale {
 
 class HowTo : public engine::Component {
  public:
+  /// Makes "HowTo" known to window templates.
+  static void registerTemplateType();
+
   void closeClick();
 
   void awake() override;

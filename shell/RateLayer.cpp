@@ -1,7 +1,10 @@
 #include "shell/RateLayer.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/Templates.h"
 #include "game/records/TimeManger.h"
-#include "services/StatsSdk.h"
+#include "game/services/StatsSdk.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
@@ -29,6 +32,12 @@ void RateLayer::goodRate() {
 void RateLayer::badRate() {
   AudioManger::getInstance().PlaySound("button", 0);
   node().destroy();
+}
+
+void RateLayer::registerTemplateType() {
+  engine::Templates::registerComponent("RateLayer", [](engine::Node& node, const nlohmann::json&, std::string&) {
+    return node.addComponent<RateLayer>();
+  });
 }
 
 }  // namespace tarnvale

@@ -10,6 +10,9 @@ namespace tarnvale {
 
 class RateLayer : public engine::Component {
  public:
+  /// Makes "RateLayer" known to window templates.
+  static void registerTemplateType();
+
   void goodRate();
   void badRate();
 

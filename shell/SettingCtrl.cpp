@@ -1,17 +1,21 @@
 #include "shell/SettingCtrl.h"
 
+#include <array>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/JsonFields.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/records/TimeManger.h"
+#include "game/services/CloudSdk.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
-#include "services/CloudSdk.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
@@ -227,6 +231,43 @@ void SettingCtrl::OnQuit2Click() {
 void SettingCtrl::backToStartScene() {
   click();
   Utils::jumpOutScene(nullptr, "StartScene");
+}
+
+namespace {
+
+/// An optional pair of sprite paths ["on", "off"].
+bool spritePair(const nlohmann::json& params, const char* key, std::array<std::string, 2>& out, std::string& error) {
+  const auto it = params.find(key);
+  if (it == params.end()) return true;
+  if (!it->is_array() || it->size() != 2 || !(*it)[0].is_string() || !(*it)[1].is_string()) {
+    error = std::string("\"") + key + "\": expected two sprite paths";
+    return false;
+  }
+  out = {(*it)[0].get<std::string>(), (*it)[1].get<std::string>()};
+  return true;
+}
+
+}  // namespace
+
+void SettingCtrl::registerTemplateType() {
+  engine::Templates::registerComponent(
+      "SettingCtrl", [](engine::Node& node, const nlohmann::json& params, std::string& error) -> engine::Component* {
+        namespace jf = engine::jsonfields;
+        bool gaming = false;
+        std::string quit;
+        std::string gameNode;
+        std::array<std::string, 2> music{};
+        std::array<std::string, 2> sound{};
+        if (!jf::optionalBool(params, "isGaming", gaming, error) ||
+            !jf::optionalString(params, "quitTemplate", quit, error) ||
+            !jf::optionalString(params, "gameNode", gameNode, error) || !spritePair(params, "musicSprites", music, error) ||
+            !spritePair(params, "soundSprites", sound, error))
+          return nullptr;
+        auto* corner = node.addComponent<SettingCtrl>(gaming, quit, gameNode);
+        if (!music[0].empty()) corner->musicSprites = music;
+        if (!sound[0].empty()) corner->soundSprites = sound;
+        return corner;
+      });
 }
 
 }  // namespace tarnvale

@@ -17,6 +17,9 @@ namespace tarnvale {
 
 class SettingCtrl : public engine::Component {
  public:
+  /// Makes "SettingCtrl" known to window templates ({"isGaming", "quitTemplate", "gameNode", "musicSprites", "soundSprites"}).
+  static void registerTemplateType();
+
   /// `isGaming`: the corner sits in the round. `quitTemplate`: the quit window; empty for
   /// the usual one of the scene ("Prefabs/quitLayer" in the round, "Prefabs/quitGame" on
   /// the home screen). `gameNodePath`: where quit windows go, from the scene's root ("" = the root).

@@ -9,8 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/records/DataManager.h"
+#include "game/services/SDKApiToolClass.h"
 #include "game/table/ConstValue.h"
-#include "services/SDKApiToolClass.h"
+#include "services/ServiceComponents.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 
@@ -58,7 +59,7 @@ void StartScene::start() {
 
   if (!ConstValue::hasInitSdk) {
     ConstValue::hasInitSdk = true;
-    SDKApiToolClass::getInstance().initAdSDK();
+    SDKApiToolClass::getInstance().initAdSDK(makePlatformAdService);
   }
 
   // The very first round opens straight from here; later the home screen comes first.

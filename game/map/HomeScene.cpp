@@ -4,23 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Canvas.h"
-#include "game/map/LevelScroll.h"
-#include "game/map/MainScene.h"
-#include "game/map/PageView.h"
 #include "uikit/SceneMusic.h"
-#include "uikit/WindowFrame.h"
 
 namespace tarnvale {
 
-void registerHomeComponents() {
-  MainScene::registerTemplateType();
-  PageView::registerTemplateTypes();
-  LevelScroll::registerTemplateType();
-  WindowFrame::registerTemplateType();
-}
-
 engine::Node* buildMainScene(engine::Engine& engine) {
-  registerHomeComponents();
   engine::Node* canvas = engine::Canvas::findOrCreate(engine.world());
   engine::Node* root = engine.templates().instantiate("Scenes/HomeScene", canvas);
   if (!root) {

@@ -1,5 +1,7 @@
 #include "game/results/LoseLayer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/resources/Templates.h"
 #include "engine/scene/Node.h"
@@ -7,7 +9,7 @@
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/results/ResultParts.h"
-#include "services/SDKApiToolClass.h"
+#include "game/services/SDKApiToolClass.h"
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 #include "uikit/WindowParts.h"
@@ -58,6 +60,12 @@ void LoseLayer::freeCoin() {
   const engine::NodeHandle freeHandle = free->handle();
   payVideo(kLoseVideoCoins, 5, 40, [freeHandle] {
     if (engine::Node* n = freeHandle.get()) n->setActive(true);
+  });
+}
+
+void LoseLayer::registerTemplateType() {
+  engine::Templates::registerComponent("LoseLayer", [](engine::Node& node, const nlohmann::json&, std::string&) {
+    return node.addComponent<LoseLayer>();
   });
 }
 

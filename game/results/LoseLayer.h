@@ -15,6 +15,9 @@ namespace tarnvale {
 
 class LoseLayer : public ResultScreen {
  public:
+  /// Makes "LoseLayer" known to window templates.
+  static void registerTemplateType();
+
   LoseLayer() : ResultScreen("video_lose") {}
 
   /// Shown once the video's reward has been given ("bg/free").

@@ -1,6 +1,10 @@
 #include "game/results/QuitLayer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
+#include "engine/resources/JsonFields.h"
+#include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "uikit/Utils.h"
@@ -25,6 +29,15 @@ void QuitLayer::afterLoseOpened() {
   engine().tweens().scale(self, engine::Vec3{0, 0, 1}, 0.5f).onComplete([handle] {
     if (engine::Node* n = handle.get()) n->destroy();
   });
+}
+
+void QuitLayer::registerTemplateType() {
+  engine::Templates::registerComponent(
+      "QuitLayer", [](engine::Node& node, const nlohmann::json& params, std::string& error) -> engine::Component* {
+        std::string lose = "Prefabs/loseLayer";
+        if (!engine::jsonfields::optionalString(params, "loseTemplate", lose, error)) return nullptr;
+        return node.addComponent<QuitLayer>(lose);
+      });
 }
 
 }  // namespace tarnvale

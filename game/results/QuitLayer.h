@@ -12,6 +12,9 @@ namespace tarnvale {
 
 class QuitLayer : public QuitWindow {
  public:
+  /// Makes "QuitLayer" known to window templates ({"loseTemplate": path}).
+  static void registerTemplateType();
+
   explicit QuitLayer(std::string loseTemplatePath = "Prefabs/loseLayer") : QuitWindow(std::move(loseTemplatePath)) {}
   void awake() override;
 

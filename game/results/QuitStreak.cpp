@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/JsonFields.h"
+#include "engine/resources/Templates.h"
 #include "engine/ui/Text.h"
 #include "game/records/TimeManger.h"
 #include "game/results/ResultRules.h"
@@ -27,6 +31,15 @@ void QuitStreak::beforeGiveUp() {
   TimeInfo& time = TimeManger::GetTimeInfo();
   time.winCount = streakAfterQuit(time.winCount);
   TimeManger::SetTimeInfo();
+}
+
+void QuitStreak::registerTemplateType() {
+  engine::Templates::registerComponent(
+      "QuitStreak", [](engine::Node& node, const nlohmann::json& params, std::string& error) -> engine::Component* {
+        std::string lose = "Prefabs/loseLayer";
+        if (!engine::jsonfields::optionalString(params, "loseTemplate", lose, error)) return nullptr;
+        return node.addComponent<QuitStreak>(lose);
+      });
 }
 
 }  // namespace tarnvale

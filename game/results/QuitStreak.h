@@ -12,6 +12,9 @@ namespace tarnvale {
 
 class QuitStreak : public QuitWindow {
  public:
+  /// Makes "QuitStreak" known to window templates ({"loseTemplate": path}).
+  static void registerTemplateType();
+
   explicit QuitStreak(std::string loseTemplatePath = "Prefabs/loseLayer") : QuitWindow(std::move(loseTemplatePath)) {}
   void awake() override;
 

@@ -10,7 +10,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/results/ResultRules.h"
-#include "services/iCabkll.h"
+#include "game/services/iCabkll.h"
 
 namespace engine {
 class Button;

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Effects.h"
 #include "engine/core/Log.h"
+#include "engine/resources/JsonFields.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -112,6 +115,15 @@ void WinLayer::freeCoin() {
   if (videoPaid()) return;
   animator->setEnabled(false);
   payVideo(kWinVideoCoins, 6, 50, {});
+}
+
+void WinLayer::registerTemplateType() {
+  engine::Templates::registerComponent(
+      "WinLayer", [](engine::Node& node, const nlohmann::json& params, std::string& error) -> engine::Component* {
+        float delay = kDefaultDelayTime;
+        if (!engine::jsonfields::optionalFloat(params, "delayTime", delay, error)) return nullptr;
+        return node.addComponent<WinLayer>(delay);
+      });
 }
 
 }  // namespace tarnvale

@@ -19,6 +19,9 @@ namespace tarnvale {
 
 class WinLayer : public ResultScreen, public WinDataReceiver {
  public:
+  /// Makes "WinLayer" known to window templates ({"delayTime": seconds}).
+  static void registerTemplateType();
+
   /// `breakDelay`: seconds from the continue press to the chest breaking open.
   explicit WinLayer(float breakDelay = kDefaultDelayTime) : ResultScreen("video_win"), delayTime(breakDelay) {}
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/anim/Effects.h"
 #include "engine/audio/AudioSource.h"
@@ -16,13 +18,13 @@
 #include "engine/ui/Text.h"
 #include "game/records/DataManager.h"
 #include "game/records/TimeManger.h"
+#include "game/services/AttributionSdk.h"
+#include "game/services/CloudSdk.h"
+#include "game/services/StatsSdk.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameConfig.h"
 #include "game/table/TableGeometry.h"
 #include "game/tutorial/GameGrade.h"
-#include "services/AttributionSdk.h"
-#include "services/CloudSdk.h"
-#include "services/StatsSdk.h"
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 
@@ -495,6 +497,12 @@ Node* GameControl::spawnTemplate(const std::string& path, Node* parent, Vec3 loc
 void GameControl::clearDots() {
   for (Node* d : hitDotList) d->destroy();
   hitDotList.clear();
+}
+
+void GameControl::registerTemplateType() {
+  engine::Templates::registerComponent("GameControl", [](engine::Node& node, const nlohmann::json&, std::string&) {
+    return node.addComponent<GameControl>();
+  });
 }
 
 }  // namespace tarnvale

@@ -37,6 +37,9 @@ class WinDataReceiver {
 
 class GameControl : public engine::Component {
  public:
+  /// Makes "GameControl" known to templates (the round scene's layout).
+  static void registerTemplateType();
+
   GameControl();
   ~GameControl() override;
 

@@ -11,11 +11,11 @@
 #include "engine/ui/Image.h"
 #include "game/records/DataManager.h"
 #include "game/records/TimeManger.h"
+#include "game/services/CloudSdk.h"
+#include "game/services/SDKApiToolClass.h"
+#include "game/services/StatsSdk.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
-#include "services/CloudSdk.h"
-#include "services/SDKApiToolClass.h"
-#include "services/StatsSdk.h"
 #include "uikit/Utils.h"
 
 namespace tarnvale {

@@ -5,16 +5,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "game/table/GameControl.h"
-#include "game/tutorial/GradeCtrl.h"
 
 namespace tarnvale {
-
-void registerTableComponents() {
-  engine::Templates::registerComponent("GameControl", [](engine::Node& node, const nlohmann::json&, std::string&) {
-    return node.addComponent<GameControl>();
-  });
-  GradeCtrl::registerTemplateType();
-}
 
 void buildGameScene(engine::Engine& e) {
   engine::Node* canvas = engine::Canvas::findOrCreate(e.world());
@@ -27,7 +19,6 @@ void buildGameScene(engine::Engine& e) {
 }
 
 void registerGameScene(engine::Engine& e) {
-  registerTableComponents();
   e.scenes().registerScene("GameScene", buildGameScene);
 }
 

@@ -5,9 +5,9 @@
 
 #include "engine/Engine.h"
 #include "engine/resources/Templates.h"
+#include "game/services/CloudSdk.h"
 #include "game/table/GameControl.h"
 #include "game/table/TableGeometry.h"
-#include "services/CloudSdk.h"
 
 namespace tarnvale {
 

@@ -26,11 +26,11 @@
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
+#include "game/services/SDKApiToolClass.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
-#include "services/CloudSdk.h"
+#include "services/CloudClient.h"
 #include "services/LocalAdService.h"
-#include "services/SDKApiToolClass.h"
 #include "shell/GameBoot.h"
 #include "shell/StartScene.h"
 #include "support/GameTestEnv.h"
@@ -287,7 +287,7 @@ class Flow : public ::testing::Test {
     return {tarnvale::DataManager::GetGameData(), tarnvale::TimeManger::GetTimeInfo()};
   }
 
-  std::vector<nlohmann::json> analytics() const { return readJsonLines(dir.path() / tarnvale::CloudSdk::kAnalyticsFile); }
+  std::vector<nlohmann::json> analytics() const { return readJsonLines(dir.path() / tarnvale::CloudClient::kAnalyticsFile); }
 
   test::TempDir dir;
   test::LogLines log;

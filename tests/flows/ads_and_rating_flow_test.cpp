@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "flows/FlowFixture.h"
 #include "engine/ui/Button.h"
+#include "flows/FlowFixture.h"
+#include "game/services/CloudSdk.h"
+#include "services/CloudClient.h"
 
 namespace flowtest {
 namespace {
@@ -168,7 +170,7 @@ TEST_F(Flow, WithoutTheCloudServiceARoundLogsNoAnalytics) {
   EXPECT_FALSE(tarnvale::CloudSdk::cloudInitialized);
   EXPECT_EQ(log.count("CloudEvent level_start level=12"), 1) << "the round did ask";
   EXPECT_EQ(log.countContaining("StatsSdk Event"), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / tarnvale::CloudSdk::kAnalyticsFile));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / tarnvale::CloudClient::kAnalyticsFile));
 }
 
 }  // namespace

@@ -82,7 +82,6 @@ class Home : public ::testing::Test {
     driver = std::make_unique<engine::HeadlessDriver>(*eng);
     for (const auto& [path, text] : texts) eng->resources().putText(path, text);
     tarnvale::registerGameComponents();
-    tarnvale::registerHomeComponents();
     tarnvale::registerGameScene(*eng);
     eng->scenes().registerScene("MainScene", [](engine::Engine& e) { tarnvale::buildMainScene(e); });
     eng->scenes().load("MainScene");

@@ -25,7 +25,6 @@
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
-#include "game/results/ResultsComponents.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
@@ -69,7 +68,6 @@ class Results : public ::testing::Test {
     eng = std::make_unique<engine::Engine>(cfg);
     driver = std::make_unique<engine::HeadlessDriver>(*eng);
     tarnvale::registerGameComponents();
-    tarnvale::registerResultsComponents(eng->templates());
     eng->scenes().registerScene("MainScene", [](engine::Engine& e) {
       e.world().createNode("MainScene", engine::Canvas::findOrCreate(e.world()))->setSize({720, 1280});
     });

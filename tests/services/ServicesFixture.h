@@ -21,10 +21,11 @@
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
+#include "game/services/SDKApiToolClass.h"
+#include "game/services/iCabkll.h"
 #include "game/table/ConstValue.h"
 #include "services/LocalAdService.h"
-#include "services/SDKApiToolClass.h"
-#include "services/iCabkll.h"
+#include "services/ServiceComponents.h"
 #include "support/GameTestEnv.h"
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
@@ -83,7 +84,7 @@ class Services : public ::testing::Test {
   /// boot() and the ads started as start-up starts them.
   void bootAds(std::optional<std::string> config = std::nullopt) {
     boot(std::move(config));
-    ads().initAdSDK();
+    ads().initAdSDK(tarnvale::makePlatformAdService);
   }
 
   static tarnvale::SDKApiToolClass& ads() { return tarnvale::SDKApiToolClass::getInstance(); }

@@ -6,8 +6,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/ui/Image.h"
 #include "game/records/TimeKeys.h"
-#include "services/AdBtnCtrl.h"
-#include "services/ServiceComponents.h"
+#include "game/services/AdBtnCtrl.h"
 
 namespace servicestest {
 namespace {
@@ -18,7 +17,7 @@ constexpr const char* kPlainArt = "ui/results/video_icon";
 class AdButton : public Services {
  protected:
   engine::Node* openButton() {
-    tarnvale::registerServiceComponents();
+    tarnvale::AdBtnCtrl::registerTemplateType();
     const auto description = nlohmann::json::parse(std::string(R"({"name": "videoBtn", "components": [
         {"type": "Image", "sprite": ")") + kBonusArt + R"("}, {"type": "Button"},
         {"type": "AdBtnCtrl", "adSp2": ")" + kPlainArt + R"("}]})");

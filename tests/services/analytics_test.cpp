@@ -6,13 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "ServicesFixture.h"
-#include "services/CloudSdk.h"
+#include "game/services/CloudSdk.h"
+#include "services/CloudClient.h"
 #include "services/ServiceComponents.h"
 #include "support/TempDir.h"
 
 namespace servicestest {
 namespace {
 
+using tarnvale::CloudClient;
 using tarnvale::CloudSdk;
 
 std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
@@ -27,7 +29,7 @@ TEST_F(Services, EventsAreWrittenOnlyOnceTheCloudServiceIsAvailable) {
   boot(std::nullopt, shippedAssets(), dir.path());
   tarnvale::RecordsContext::reset();
   tarnvale::startAppServices(*eng);
-  const auto file = dir.path() / CloudSdk::kAnalyticsFile;
+  const auto file = dir.path() / CloudClient::kAnalyticsFile;
 
   // Asked before the service has answered: lost, for both analytics services.
   CloudSdk::CloudEvent("level_start", "level", 3);
@@ -65,7 +67,7 @@ TEST_F(Services, NoDataFolderMeansNoAnalyticsThisRun) {
   EXPECT_FALSE(CloudSdk::cloudInitialized);
   EXPECT_EQ(log.count("cloud service unavailable: no data folder; no analytics this run"), 1);
   CloudSdk::CloudEvent("level_start", "level", 4);
-  EXPECT_TRUE(CloudSdk::analyticsLog().empty());
+  EXPECT_TRUE(CloudClient::analyticsLog().empty());
   EXPECT_EQ(log.countContaining("StatsSdk Event"), 0);
 }
 

@@ -1,6 +1,7 @@
 // The services config: keys and ids come from the file and are never written to a log;
 // a missing or unusable file leaves ads unavailable, with a warning, and the game safe.
 #include "ServicesFixture.h"
+#include "services/ServiceComponents.h"
 #include "support/TempDir.h"
 
 namespace servicestest {
@@ -55,7 +56,7 @@ TEST_F(Services, AMissingOrUnusableConfigLeavesAdsUnavailable) {
     SCOPED_TRACE(c.what);
     boot(c.config, c.shippedRoot ? shippedAssets() : emptyAssets.path().string());
     const int warnings = log.countContaining(c.warning);
-    ads().initAdSDK();
+    ads().initAdSDK(tarnvale::makePlatformAdService);
     EXPECT_EQ(log.countContaining(c.warning) - warnings, 1);
     EXPECT_EQ(ads().adService(), nullptr);
     EXPECT_FALSE(ads().isRewardedAds());

@@ -7,7 +7,7 @@
 #include "ServicesFixture.h"
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
-#include "services/CloudSdk.h"
+#include "services/CloudClient.h"
 #include "services/ServiceComponents.h"
 #include "shell/GameBoot.h"
 #include "support/TempDir.h"
@@ -31,7 +31,7 @@ class RoundAds : public Services {
     tarnvale::RecordsContext::reset();  // records and analytics in the engine's data folder
     if (dataFolder.empty()) tarnvale::RecordsContext::setDataFolder({});
     tarnvale::startAppServices(*eng);
-    ads().initAdSDK();
+    ads().initAdSDK(tarnvale::makePlatformAdService);
     tarnvale::registerGameComponents();  // the round's layout holds the settings corner
     tarnvale::registerGameScene(*eng);
     eng->resources().putText("Maps/map" + std::to_string(level), kOneCardLevel);
@@ -87,7 +87,7 @@ TEST_F(RoundAds, RoundStartIsLoggedWithItsLevel) {
   test::TempDir dir;
   tarnvale::GameControl* g = openRound(23, dir.path());
   ASSERT_NE(g, nullptr);
-  std::ifstream in(dir.path() / tarnvale::CloudSdk::kAnalyticsFile);
+  std::ifstream in(dir.path() / tarnvale::CloudClient::kAnalyticsFile);
   std::string first;
   ASSERT_TRUE(std::getline(in, first));
   EXPECT_EQ(nlohmann::json::parse(first), nlohmann::json({{"event", "level_start"}, {"level", 23}}));

@@ -1,4 +1,4 @@
-#include "services/StatsSdk.h"
+#include "game/services/StatsSdk.h"
 
 #include "engine/core/Log.h"
 

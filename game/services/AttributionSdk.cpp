@@ -1,4 +1,4 @@
-#include "services/AttributionSdk.h"
+#include "game/services/AttributionSdk.h"
 
 #include "engine/core/Log.h"
 #include "game/records/TimeManger.h"

@@ -1,14 +1,11 @@
-#include "services/CloudSdk.h"
+#include "services/CloudClient.h"
 
 #include <fstream>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "game/records/RecordsContext.h"
-#include "services/StatsSdk.h"
 
 namespace tarnvale {
 namespace {
@@ -23,21 +20,21 @@ std::string localDependencyStatus(std::filesystem::path& logFile) {
   std::error_code ec;
   std::filesystem::create_directories(*folder, ec);
   if (ec) return "data folder cannot be made (" + ec.message() + ")";
-  logFile = *folder / CloudSdk::kAnalyticsFile;
+  logFile = *folder / CloudClient::kAnalyticsFile;
   return kAvailable;
 }
 
 }  // namespace
 
-CloudSdk* CloudSdk::startWithApp(engine::Engine& engine) {
+CloudClient* CloudClient::startWithApp(engine::Engine& engine) {
   for (engine::Node* root : engine.world().roots())
-    if (auto* existing = root->getComponent<CloudSdk>()) return existing;
+    if (auto* existing = root->getComponent<CloudClient>()) return existing;
   engine::Node* node = engine.world().createNode("CloudSdk");
   node->setPersistent(true);
-  return node->addComponent<CloudSdk>();
+  return node->addComponent<CloudClient>();
 }
 
-void CloudSdk::awake() {
+void CloudClient::awake() {
   defineMethod("dependencyCheck", [this] {
     std::filesystem::path file;
     const std::string status = localDependencyStatus(file);
@@ -46,47 +43,27 @@ void CloudSdk::awake() {
   });
 }
 
-void CloudSdk::start() { initCloud(); }
+void CloudClient::start() { initCloud(); }
 
-void CloudSdk::initCloud() { invoke("dependencyCheck", 0); }
+void CloudClient::initCloud() { invoke("dependencyCheck", 0); }
 
-void CloudSdk::onDependencyStatus(const std::string& status) {
+void CloudClient::onDependencyStatus(const std::string& status) {
   if (status != kAvailable) {
     engine::logError("cloud service unavailable: " + status + "; no analytics this run");
     return;
   }
-  cloudInitialized = true;
   writeFailed_ = false;
+  CloudSdk::connect(*this);
   engine::logDebug("cloud service start-up complete");
 }
 
-void CloudSdk::onDestroy() {
+void CloudClient::onDestroy() {
   // Analytics lives with the app's component: an engine taken down takes it along.
-  cloudInitialized = false;
+  CloudSdk::disconnect(*this);
   logFile_.clear();
 }
 
-void CloudSdk::CloudEvent(const std::string& name, const std::string& paramName, int paramValue) {
-  engine::logDebug("CloudEvent " + name + " " + paramName + "=" + std::to_string(paramValue));
-  if (!cloudInitialized) return;
-  nlohmann::json line{{"event", name}};
-  if (paramName == "event")
-    engine::logWarn("CloudEvent " + name + ": a parameter may not be called \"event\"; left out");
-  else
-    line[paramName] = paramValue;
-  write(line.dump());
-  StatsSdk::Event(name, paramName, paramValue);
-}
-
-void CloudSdk::CloudEvent(const std::string& name) {
-  engine::logDebug("CloudEvent " + name);
-  if (!cloudInitialized) return;
-  write(nlohmann::json{{"event", name}}.dump());
-}
-
-void CloudSdk::updateUserData() { engine::logDebug("cloud copy: no signed-in user; the records stay on this device"); }
-
-void CloudSdk::write(const std::string& line) {
+void CloudClient::write(const std::string& line) {
   std::ofstream out(logFile_, std::ios::app | std::ios::binary);
   out << line << '\n';
   out.flush();

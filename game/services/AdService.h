@@ -1,11 +1,12 @@
 // The ad service behind SDKApiToolClass: the few operations the game calls on it and the
 // events it raises. Screens never see it; only the facade does.
 //
-// Two implementations fit this interface. LocalAdService (desktop builds and tests) shows
-// in-game placeholder ads and needs no network. A phone build wraps its mediation SDK in a
-// second AdService that forwards each call, posts the SDK's callbacks to the UI thread and
-// raises the matching event there, and defines makePlatformAdService to return it instead of
-// the local one (it compiles in place of LocalAdService.cpp). Nothing else changes.
+// Two implementations fit this interface, both in services/. LocalAdService (desktop builds
+// and tests) shows in-game placeholder ads and needs no network. A phone build wraps its
+// mediation SDK in a second AdService that forwards each call, posts the SDK's callbacks to
+// the UI thread and raises the matching event there, and defines makePlatformAdService
+// (services/ServiceComponents.h) to return it instead of the local one (it compiles in place
+// of LocalAdService.cpp). The start-up hands that maker to SDKApiToolClass::initAdSDK.
 #pragma once
 
 #include <functional>
@@ -61,7 +62,8 @@ class AdService {
   }
 };
 
-/// The ad service of this build, set up from the config.
-std::unique_ptr<AdService> makePlatformAdService(const ServicesConfig& config);
+/// Makes the ad service of this build from the config (the start-up passes the services'
+/// makePlatformAdService).
+using AdServiceMaker = std::function<std::unique_ptr<AdService>(const ServicesConfig& config)>;
 
 }  // namespace tarnvale

@@ -1,8 +1,8 @@
 // The one facade over the ad service: rewarded videos for the windows that offer them,
 // interstitials between rounds, the banner, the ad events reported to attribution, and the
 // start of the social-network service. Screens talk only to this class; the service behind
-// it is an AdService (AdService.h). Depends on the services config, the player record and
-// Utils for the no-video toast.
+// it is an AdService (AdService.h), made by the maker the start-up hands to initAdSDK.
+// Depends on the services config, the player record and Utils for the no-video toast.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/services/AdService.h"
 
 namespace engine {
 class Engine;
@@ -18,7 +19,6 @@ class Engine;
 namespace tarnvale {
 
 class iCabkll;
-class AdService;
 
 /// The rewarded ad units, as the config gives them. Kept for the mediation setup of phone
 /// builds; nothing in the game reads it.
@@ -35,10 +35,11 @@ class SDKApiToolClass {
   /// The single instance, made on first use and never replaced.
   static SDKApiToolClass& getInstance();
 
-  /// Starts the ad service from "config/services" (handlers, start, first interstitial
-  /// load), then the social-network service. Start-up calls it once per process (guarded by
-  /// ConstValue::hasInitSdk); a missing or unusable config leaves ads unavailable.
-  void initAdSDK();
+  /// Starts the ad service that `makeService` makes from "config/services" (handlers,
+  /// start, first interstitial load), then the social-network service. Start-up calls it
+  /// once per process (guarded by ConstValue::hasInitSdk); a missing or unusable config, or
+  /// no maker, leaves ads unavailable.
+  void initAdSDK(const AdServiceMaker& makeService);
   /// Registers the rewarded-video and interstitial event handlers; `index` is not used.
   void initRewardedAds(int index);
 

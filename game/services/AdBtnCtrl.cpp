@@ -1,4 +1,4 @@
-#include "services/AdBtnCtrl.h"
+#include "game/services/AdBtnCtrl.h"
 
 #include <nlohmann/json.hpp>
 

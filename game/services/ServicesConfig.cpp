@@ -1,4 +1,4 @@
-#include "services/ServicesConfig.h"
+#include "game/services/ServicesConfig.h"
 
 #include <cctype>
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "services/ServicesConfig.h"
+#include "game/services/ServicesConfig.h"
 
 namespace tarnvale {
 

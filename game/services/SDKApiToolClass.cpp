@@ -1,12 +1,12 @@
-#include "services/SDKApiToolClass.h"
+#include "game/services/SDKApiToolClass.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "game/records/DataManager.h"
-#include "services/AdService.h"
-#include "services/AttributionSdk.h"
-#include "services/ServicesConfig.h"
-#include "services/iCabkll.h"
+#include "game/services/AdService.h"
+#include "game/services/AttributionSdk.h"
+#include "game/services/ServicesConfig.h"
+#include "game/services/iCabkll.h"
 #include "uikit/Utils.h"
 
 namespace tarnvale {
@@ -18,7 +18,7 @@ SDKApiToolClass& SDKApiToolClass::getInstance() {
   return *_instance;
 }
 
-void SDKApiToolClass::initAdSDK() {
+void SDKApiToolClass::initAdSDK(const AdServiceMaker& makeService) {
   engine::logDebug("initAdSDK");
   service_.reset();
   SDKApiConfig::AndroidRewardedAdID_1.clear();
@@ -29,12 +29,15 @@ void SDKApiToolClass::initAdSDK() {
   std::optional<ServicesConfig> config;
   if (engine::Engine::hasCurrent()) config = loadServicesConfig(engine::Engine::current().resources());
   if (config) {
+    if (makeService) service_ = makeService(*config);
+    if (!service_) engine::logError("ads: this build has no ad service; ads are unavailable");
+  }
+  if (service_) {
     SDKApiConfig::AndroidRewardedAdID_1 = config->rewardedAdUnit;
     SDKApiConfig::AndroidRewardedAdIDs = {config->rewardedAdUnit};
     SDKApiConfig::IsRewardedAdLoading = {false};
     AttributionSdk::setAdTokens(config->attributionTokens);
 
-    service_ = makePlatformAdService(*config);
     initRewardedAds(0);
     service_->start(config->appKey, {AdFormat::RewardedVideo, AdFormat::Interstitial, AdFormat::Banner});
     service_->events.bannerClicked = [] { AttributionSdk::trackAdEvent(AdAttributionEvent::BannerClicked); };
