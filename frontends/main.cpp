@@ -1,8 +1,8 @@
 // The `tarnvale` binary: parses the flags, picks the data folder, makes the sound device
 // (SDL2_mixer, or the silent headless one; for the window on another thread, handed over
-// when ready), synthesises the sounds, boots the game (or the
+// when ready), synthesises the sounds, hands the options to the game's boot (or builds the
 // renderer's demo scene with --demo) and hands over to the SDL window, the one-frame
-// screenshot or the headless script.
+// screenshot or the headless script. It never touches the game's records or globals.
 #include <SDL.h>
 
 #include <chrono>
@@ -25,10 +25,7 @@
 #include "frontends/DemoScene.h"
 #include "frontends/sdl/SdlApp.h"
 #include "frontends/sdl/SdlAudioDevice.h"
-#include "game/records/DataManager.h"
-#include "game/table/ConstValue.h"
 #include "shell/GameBoot.h"
-#include "shell/SettingCtrl.h"
 #include "uikit/SoundBank.h"
 
 #ifndef TARNVALE_DEFAULT_ASSETS
@@ -77,23 +74,14 @@ engine::DeferredAudioDevice::Arrival openSound() {
   return a;
 }
 
-// --level N: the player's record says N is the next level, so the start screen opens it
-// (level 1 goes straight into the round). Saved, so the next launch starts there too.
-void startAtLevel(int level) {
-  tarnvale::GameData& data = tarnvale::DataManager::GetGameData();
-  data.curlevel = level;
-  if (!tarnvale::DataManager::SetGameData()) engine::logWarn("--level " + std::to_string(level) + " holds for this run only");
-}
-
-// The game's start screen, or with --demo the renderer's test scene. The records are read
-// through the engine's data folder, so this runs once the engine exists.
+// The game's start screen (the boot reads what the options ask of the game), or with --demo
+// the renderer's test scene.
 void buildFirstScene(engine::Engine& engine, const engine::LaunchOptions& o) {
   if (o.demo) {
     frontend::buildDemoScene(engine);
     return;
   }
-  if (o.level) startAtLevel(*o.level);
-  tarnvale::bootGame(engine);
+  tarnvale::bootGame(engine, o);
 }
 
 int runHeadless(const engine::LaunchOptions& o, const engine::DataFolder& data) {
@@ -145,10 +133,10 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
   mark("engine");
   buildFirstScene(engine, o);
   mark("boot");
-  // The settings corner's "leave the game" closes the window like the close button does.
-  tarnvale::SettingCtrl::quitApp = [] { frontend::requestQuit(); };
+  // Leaving the game from inside it closes the window like the close button does.
+  tarnvale::setAppQuit([] { frontend::requestQuit(); });
   const int rc = frontend::runWindow(engine, o, stats.get());
-  tarnvale::SettingCtrl::quitApp = {};
+  tarnvale::setAppQuit({});
   device.waitUntilReady();
   if (stats && !stats->write(*o.frameStats)) return rc == 0 ? 1 : rc;
   return rc;
@@ -170,12 +158,11 @@ int main(int argc, char** argv) {
     std::cout << engine::launchUsage();
     return 0;
   }
-  if (options->level && *options->level > tarnvale::ConstValue::MaxLevel) {
-    std::cerr << "tarnvale: --level goes up to " << tarnvale::ConstValue::MaxLevel << ", not " << *options->level << "\n";
+  if (const std::string why = tarnvale::checkLaunchOptions(*options); !why.empty()) {
+    std::cerr << "tarnvale: " << why << "\n";
     return 2;
   }
   engine::Log::setMinLevel(options->verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
-  engine::setLaunchOptions(*options);
 
   if (options->writeSounds) return tarnvale::SoundBank::writeAll(*options->writeSounds) ? 0 : 1;
 

@@ -3,9 +3,15 @@
 #   scripts/include-matrix.sh [root]          prints a folder x folder table of #include counts
 #   scripts/include-matrix.sh --check [root]  fails on any include against the layer order,
 #                                            listing file:line and the include
-# The order, lowest first (a layer may include itself and any layer below it):
-#   engine < uikit < game (game/, offers/) < services < shell < frontends | tools
-# frontends/ and tools/ are side by side at the top and do not include each other.
+# The layers, lowest first; each may include itself and the layers it lists:
+#   engine     -
+#   uikit      engine
+#   game       engine uikit              (game/ and offers/)
+#   services   engine uikit game         (of the game only game/services/ and game/records/:
+#                                         the interfaces it implements, never a game window)
+#   shell      engine uikit game services
+#   frontends  engine uikit shell        (thin: the boot takes the options, never the game)
+#   tools      engine uikit game services shell
 # tests/, bench/ and fuzz/ sit outside the order and are only counted.
 set -euo pipefail
 MODE=matrix
@@ -27,12 +33,16 @@ find "${present[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o
   awk -v mode="$MODE" -v folders="$FOLDERS" '
     BEGIN {
       n = split(folders, order, " ")
-      # Rank of each folder in the layer order; 0 = outside the order (not checked).
-      rank["engine"] = 1; rank["uikit"] = 2; rank["game"] = 3; rank["offers"] = 3
-      rank["services"] = 4; rank["shell"] = 5; rank["frontends"] = 6; rank["tools"] = 6
       layer["engine"] = "engine"; layer["uikit"] = "uikit"; layer["game"] = "game"
       layer["offers"] = "game"; layer["services"] = "services"; layer["shell"] = "shell"
       layer["frontends"] = "frontends"; layer["tools"] = "tools"
+      allowed["uikit"] = " engine "
+      allowed["game"] = " engine uikit "
+      allowed["services"] = " engine uikit game "
+      allowed["shell"] = " engine uikit game services "
+      allowed["frontends"] = " engine uikit shell "
+      allowed["tools"] = " engine uikit game services shell "
+      allowed["engine"] = " "
       bad = 0
     }
     {
@@ -47,18 +57,18 @@ find "${present[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o
         to = from                        # beside the including file
       } else {
         sub(/\/.*/, "", to)
-        if (!(to in seen_folder)) {
-          known = 0
-          for (i = 1; i <= n; i++) if (order[i] == to) known = 1
-          if (!known) to = from          # a path below the including folder (tests/support/...)
-        }
+        known = 0
+        for (i = 1; i <= n; i++) if (order[i] == to) known = 1
+        if (!known) to = from            # a path below the including folder (tests/support/...)
       }
       count[from, to]++
-      if (mode == "check" && rank[from] > 0 && from != to) {
-        lf = layer[from]; lt = layer[to]
-        ok = (lf == lt) || (rank[to] > 0 && rank[to] < rank[from])
+      if (mode == "check" && (from in layer)) {
+        lf = layer[from]; lt = (to in layer) ? layer[to] : to
+        ok = (lf == lt) || index(allowed[lf], " " lt " ") > 0
+        if (index(inc, "..") > 0) ok = 0  # climbing out of the folder hides the layer
+        if (ok && lf == "services" && lt == "game" && inc !~ /^game\/(services|records)\//) ok = 0
         if (!ok) {
-          printf "%s:%s: %s (layer %s) includes \"%s\" (layer %s)\n", file, line, from, lf, inc, (lt == "" ? to : lt)
+          printf "%s:%s: %s (layer %s) includes \"%s\" (layer %s)\n", file, line, from, lf, inc, lt
           bad++
         }
       }
@@ -66,10 +76,10 @@ find "${present[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o
     END {
       if (mode == "check") {
         if (bad > 0) {
-          printf "layering: %d include(s) against the order engine < uikit < game < services < shell < frontends|tools\n", bad
+          printf "layering: %d include(s) against the order engine < uikit < game < services < shell < frontends|tools (see the table at the top of scripts/include-matrix.sh)\n", bad
           exit 1
         }
-        print "layering: every include follows the order engine < uikit < game < services < shell < frontends|tools"
+        print "layering: every include follows the order engine < uikit < game < services < shell < frontends|tools (see the table at the top of scripts/include-matrix.sh)"
         exit 0
       }
       printf "%-10s", "from\\to"

@@ -1,6 +1,7 @@
 #include "shell/GameBoot.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -11,11 +12,13 @@
 #include "game/map/LevelScroll.h"
 #include "game/map/MainScene.h"
 #include "game/map/PageView.h"
+#include "game/records/DataManager.h"
 #include "game/results/LoseLayer.h"
 #include "game/results/QuitLayer.h"
 #include "game/results/QuitStreak.h"
 #include "game/results/WinLayer.h"
 #include "game/services/AdBtnCtrl.h"
+#include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
 #include "game/tutorial/GradeCtrl.h"
@@ -61,6 +64,13 @@ void buildRoundScene(engine::Engine& e) {
   ensureSceneMusic(sceneRoot(e, "GameScene"));
 }
 
+// --level N: the player's record says N is the next level, so the start screen opens it.
+void startAtLevel(int level) {
+  GameData& data = DataManager::GetGameData();
+  data.curlevel = level;
+  if (!DataManager::SetGameData()) engine::logWarn("--level " + std::to_string(level) + " holds for this run only");
+}
+
 }  // namespace
 
 void registerGameComponents() {
@@ -90,7 +100,17 @@ void registerGameComponents() {
   StartScene::registerTemplateType();
 }
 
-void bootGame(engine::Engine& engine) {
+std::string checkLaunchOptions(const engine::LaunchOptions& options) {
+  if (options.level && *options.level > ConstValue::MaxLevel)
+    return "--level goes up to " + std::to_string(ConstValue::MaxLevel) + ", not " + std::to_string(*options.level);
+  return {};
+}
+
+void setAppQuit(std::function<void()> quit) { SettingCtrl::quitApp = std::move(quit); }
+
+void bootGame(engine::Engine& engine, const engine::LaunchOptions& options) {
+  // The records are read through the engine's data folder, so this waits for the engine.
+  if (options.level) startAtLevel(*options.level);
   registerGameComponents();
   startAppServices(engine);
   engine::SceneManager& scenes = engine.scenes();

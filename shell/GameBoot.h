@@ -1,18 +1,33 @@
-// The game's wiring into an engine: the three scenes ("StartScene", "MainScene",
-// "GameScene"), the game's template component types, and the start screen as the first
-// scene. The front end calls bootGame once, after the sounds are registered.
+// The composition root: the game's wiring into an engine. The three scenes ("StartScene",
+// "MainScene", "GameScene"), the one list of the game's template component types, the
+// services that live with the app, what the launch options ask of the game, and the start
+// screen as the first scene. The front end calls bootGame once, after the sounds are
+// registered, and never touches the game's records or globals itself.
 #pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/platform/LaunchOptions.h"
 
 namespace engine {
 class Engine;
-class Node;
 }  // namespace engine
 
 namespace tarnvale {
 
-/// Registers the game's component types and scenes with `engine` and loads "StartScene"
-/// (built at the end of the next frame).
-void bootGame(engine::Engine& engine);
+/// Why the game cannot start with `options` ("--level goes up to 1000, not 1200"), or empty.
+std::string checkLaunchOptions(const engine::LaunchOptions& options);
+
+/// Registers the game's component types and scenes with `engine`, starts the app's
+/// services and loads "StartScene" (built at the end of the next frame). With --level N
+/// the player's record first says N is the next level (saved, so the next launch starts
+/// there too); level 1 goes straight into the round.
+void bootGame(engine::Engine& engine, const engine::LaunchOptions& options = {});
+
+/// How the app closes itself when the settings corner's "leave the game" is pressed (the
+/// window's close, as the close button does); empty: the game just stays.
+void setAppQuit(std::function<void()> quit);
 
 /// The one list of the game's template component types: the window kit's, the round's,
 /// the home screen's, the result windows', the ad button's and the shell's, each by its

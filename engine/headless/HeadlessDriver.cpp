@@ -40,8 +40,8 @@ int HeadlessDriver::advance(float seconds) {
   if (!(seconds > 0)) return 0;
   carry_ += seconds;
   // A little slack so that 0.7 s (not exact in binary) is still 42 frames.
-  const int frames = static_cast<int>(std::floor(carry_ * 60.0 + 1e-3));
-  carry_ = std::max(0.0, carry_ - frames / 60.0);
+  const int frames = static_cast<int>(std::floor(carry_ * kStepsPerSecond + 1e-3));
+  carry_ = std::max(0.0, carry_ - frames / static_cast<double>(kStepsPerSecond));
   for (int i = 0; i < frames; ++i) frame();
   return frames;
 }
@@ -54,7 +54,7 @@ bool HeadlessDriver::tap(Vec2 canvasPoint) { return engine_.input().tap(canvasPo
 
 void HeadlessDriver::drag(Vec2 from, Vec2 to, float seconds) {
   Input& input = engine_.input();
-  const int frames = std::max(1, static_cast<int>(std::lround(seconds * 60)));
+  const int frames = std::max(1, static_cast<int>(std::lround(seconds * kStepsPerSecond)));
   input.pointerDown(from);
   frame();
   for (int i = 1; i <= frames; ++i) {

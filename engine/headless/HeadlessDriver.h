@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FixedStep.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -31,7 +32,8 @@ class Node;
 
 class HeadlessDriver {
  public:
-  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  /// One frame: the game's fixed step.
+  static constexpr float kFrameSeconds = 1.0f / kStepsPerSecond;
 
   explicit HeadlessDriver(Engine& engine) : engine_(engine) {}
   Engine& engine() const { return engine_; }

@@ -7,11 +7,6 @@
 namespace engine {
 namespace {
 
-LaunchOptions& current() {
-  static LaunchOptions options;
-  return options;
-}
-
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
@@ -176,8 +171,5 @@ std::string launchUsage() {
          "  --press PATH|@X,Y      tap the node at PATH (or the canvas point X,Y) once it is drawn and\n"
          "                         nothing covers it; repeatable, in order, at least 0.5 s apart\n";
 }
-
-const LaunchOptions& launchOptions() { return current(); }
-void setLaunchOptions(LaunchOptions options) { current() = std::move(options); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // How the game was started: the command-line flags of the `tarnvale` binary, parsed into
-// one struct that the platform loop and the game read (the game, for instance, the level
-// to open with --level). No SDL here, so the parsing is tested like any engine code.
+// one struct that the platform loop reads and the front end hands to the game's boot (the
+// level to open with --level, for instance). No SDL here, so the parsing is tested like
+// any engine code.
 #pragma once
 
 #include <cstdint>
@@ -47,9 +48,5 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
                                                 std::string& error);
 /// The flags, one per line, for --help and for errors.
 std::string launchUsage();
-
-/// The options of this run, as the platform set them at start-up (defaults before that).
-const LaunchOptions& launchOptions();
-void setLaunchOptions(LaunchOptions options);
 
 }  // namespace engine

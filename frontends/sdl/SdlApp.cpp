@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "engine/Engine.h"
+#include "engine/core/FixedStep.h"
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/input/Input.h"
@@ -28,7 +29,7 @@
 namespace frontend {
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kStep = engine::kFixedStep;
 // After a stall (a dragged window, a debugger) replay at most this much game time.
 constexpr double kMaxLag = 0.25;
 // How long an unchanging screen sleeps between looks at the clock; events wake it at once.

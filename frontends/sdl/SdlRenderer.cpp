@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "engine/Engine.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -463,94 +461,10 @@ SDL_Texture* SdlRenderer::makeStretched(SDL_Texture* base, int w, int h) {
   return tex;
 }
 
-namespace {
-
-// A rasterised sprite on disk: this header, then width x height RGBA pixels. The SVG's
-// size and modification time tell a stale file from a good one.
-struct CacheHeader {
-  char magic[4] = {'T', 'V', 'P', 'X'};
-  uint32_t version = 1;
-  uint64_t sourceSize = 0;
-  int64_t sourceTime = 0;
-  int32_t width = 0, height = 0;
-};
-
-bool sourceStamp(const std::filesystem::path& file, CacheHeader& h) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return false;
-  const auto time = std::filesystem::last_write_time(file, ec);
-  if (ec) return false;
-  h.sourceSize = size;
-  h.sourceTime = static_cast<int64_t>(time.time_since_epoch().count());
-  return true;
-}
-
-SDL_Surface* readCached(const std::filesystem::path& file, const CacheHeader& want) {
-  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-  if (!rw) return nullptr;
-  CacheHeader got;
-  SDL_Surface* s = nullptr;
-  const size_t bytes = static_cast<size_t>(want.width) * static_cast<size_t>(want.height) * 4;
-  if (SDL_RWread(rw, &got, sizeof got, 1) == 1 && std::memcmp(got.magic, want.magic, 4) == 0 &&
-      got.version == want.version && got.sourceSize == want.sourceSize && got.sourceTime == want.sourceTime &&
-      got.width == want.width && got.height == want.height && SDL_RWsize(rw) == static_cast<Sint64>(sizeof got + bytes)) {
-    s = SDL_CreateRGBSurfaceWithFormat(0, want.width, want.height, 32, SDL_PIXELFORMAT_RGBA32);
-    // Rows are tightly packed on disk; a surface pads them only when its pitch says so.
-    bool ok = s != nullptr;
-    for (int y = 0; ok && y < want.height; ++y)
-      ok = SDL_RWread(rw, static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                      static_cast<size_t>(want.width) * 4, 1) == 1;
-    if (!ok && s) {
-      SDL_FreeSurface(s);
-      s = nullptr;
-    }
-  }
-  SDL_RWclose(rw);
-  return s;
-}
-
-// Written to a side file and renamed, so a crash mid-write never leaves a torn cache entry.
-void writeCached(const std::filesystem::path& file, const CacheHeader& header, SDL_Surface* surface) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return;
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path side = file.string() + ".part";
-  bool ok = false;
-  if (SDL_RWops* rw = SDL_RWFromFile(side.string().c_str(), "wb")) {
-    ok = SDL_RWwrite(rw, &header, sizeof header, 1) == 1;
-    for (int y = 0; ok && y < rgba->h; ++y)
-      ok = SDL_RWwrite(rw, static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-                       static_cast<size_t>(rgba->w) * 4, 1) == 1;
-    ok = SDL_RWclose(rw) == 0 && ok;
-  }
-  SDL_FreeSurface(rgba);
-  if (ok) std::filesystem::rename(side, file, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(side, ec);
-    engine::logDebug("sprite cache: cannot write " + file.string());
-  }
-}
-
-}  // namespace
-
-std::filesystem::path SdlRenderer::cacheFile(const engine::SpriteInfo& info, int w, int h) const {
-  uint64_t key = 1469598103934665603ULL;
-  mixHash(key, info.path.data(), info.path.size());
-  char name[64];
-  std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(key), w, h);
-  return cacheDir_ / name;
-}
-
 SDL_Surface* SdlRenderer::rasterise(const engine::SpriteInfo& info, int w, int h) {
-  CacheHeader header;
-  header.width = w;
-  header.height = h;
-  const bool cacheable = !cacheDir_.empty() && sourceStamp(info.file, header);
-  const std::filesystem::path cached = cacheable ? cacheFile(info, w, h) : std::filesystem::path();
-  if (cacheable)
-    if (SDL_Surface* s = readCached(cached, header)) return s;
+  const std::optional<SpriteDiskCache::Slot> kept = diskCache_.slot(info, w, h);
+  if (kept)
+    if (SDL_Surface* s = SpriteDiskCache::read(*kept)) return s;
 
   SDL_Surface* surface = nullptr;
   if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
@@ -568,7 +482,7 @@ SDL_Surface* SdlRenderer::rasterise(const engine::SpriteInfo& info, int w, int h
     SDL_RWclose(rw);
   }
   // Sized as asked (older SDL_image gives the declared size): only then is it this key's.
-  if (surface && cacheable && surface->w == w && surface->h == h) writeCached(cached, header, surface);
+  if (surface && kept && surface->w == w && surface->h == h) SpriteDiskCache::write(*kept, surface);
   return surface;
 }
 

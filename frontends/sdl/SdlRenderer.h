@@ -7,12 +7,10 @@
 // drawn) then draw(). The hash lets the loop skip frames that would look the same.
 // Textures: SVG sprites are rasterised at the window's pixel scale and kept per scale;
 // text is rendered again only when its string, size, weight or wrap width changes.
-// With a cache folder, rasterised sprites are also kept on disk (one file per sprite and
-// pixel size, checked against the SVG's size and time), so a later launch draws its first
-// frame without rasterising the large backgrounds again. On SDL's software renderer,
-// upright quads are drawn as blits (opaque art copied), which costs far less than triangles;
-// art kept on screen at another size is stretched once and copied 1:1 after that, and
-// whatever lies under an opaque full-window picture is not drawn at all.
+// With a cache folder, rasterised sprites are also kept on disk (SpriteDiskCache). On SDL's
+// software renderer, upright quads are drawn as blits (opaque art copied), which costs far
+// less than triangles; art kept on screen at another size is stretched once and copied 1:1
+// after that, and whatever lies under an opaque full-window picture is not drawn at all.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +23,7 @@
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "frontends/sdl/SpriteDiskCache.h"
 
 struct _TTF_Font;
 
@@ -49,7 +48,7 @@ class SdlRenderer {
   /// Clears and draws the prepared frame onto the current render target.
   void draw();
   /// Keeps rasterised SVG sprites in `dir` (created when needed) across launches.
-  void setCacheFolder(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
+  void setCacheFolder(std::filesystem::path dir) { diskCache_.setFolder(std::move(dir)); }
 
   /// Pixels per canvas point of the last prepared frame.
   float pixelScale() const { return scale_; }
@@ -93,7 +92,6 @@ class SdlRenderer {
                engine::Vec2 uv1, engine::Color color, bool clipped, const SDL_Rect& clip);
   SDL_Texture* sprite(const std::string& path);
   SDL_Surface* rasterise(const engine::SpriteInfo& info, int w, int h);
-  std::filesystem::path cacheFile(const engine::SpriteInfo& info, int w, int h) const;
   SDL_Texture* softDot();
   const TextTexture* text(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
   _TTF_Font* font(int pixelSize, bool bold);
@@ -117,7 +115,7 @@ class SdlRenderer {
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
   SDL_Texture* softDot_ = nullptr;
   bool fontMissingLogged_ = false;
-  std::filesystem::path cacheDir_;
+  SpriteDiskCache diskCache_;
   bool software_ = false;  ///< SDL's software renderer: upright quads go as blits, far cheaper than triangles
   // Sprite pixel formats in the render target's own channel order: SDL's quick blitters
   // take only those, and opaque art without an alpha channel fades with the quick one too.

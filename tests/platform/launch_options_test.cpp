@@ -117,13 +117,4 @@ TEST(LaunchOptions, MeasurementFlagsOfTheWindow) {
     EXPECT_NE(engine::launchUsage().find(flag), std::string::npos) << flag;
 }
 
-TEST(LaunchOptions, TheRunsOptionsAreReadableByTheGame) {
-  auto o = parse({"--level", "12"});
-  ASSERT_TRUE(o);
-  engine::setLaunchOptions(*o);
-  EXPECT_EQ(engine::launchOptions().level.value(), 12);
-  engine::setLaunchOptions({});
-  EXPECT_FALSE(engine::launchOptions().level);
-}
-
 }  // namespace

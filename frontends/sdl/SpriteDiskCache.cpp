@@ -1,0 +1,105 @@
+#include "frontends/sdl/SpriteDiskCache.h"
+
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace frontend {
+namespace {
+
+// A rasterised sprite on disk: this header, then width x height RGBA pixels. The SVG's
+// size and modification time tell a stale file from a good one.
+struct CacheHeader {
+  char magic[4] = {'T', 'V', 'P', 'X'};
+  uint32_t version = 1;
+  uint64_t sourceSize = 0;
+  int64_t sourceTime = 0;
+  int32_t width = 0, height = 0;
+};
+
+CacheHeader headerOf(const SpriteDiskCache::Slot& slot) {
+  CacheHeader h;
+  h.sourceSize = slot.sourceSize;
+  h.sourceTime = slot.sourceTime;
+  h.width = slot.width;
+  h.height = slot.height;
+  return h;
+}
+
+// FNV-1a over the sprite's resource path: the file name of its slots.
+uint64_t pathKey(const std::string& path) {
+  uint64_t h = 1469598103934665603ULL;
+  for (const unsigned char c : path) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+}  // namespace
+
+std::optional<SpriteDiskCache::Slot> SpriteDiskCache::slot(const engine::SpriteInfo& info, int w, int h) const {
+  if (dir_.empty()) return std::nullopt;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(info.file, ec);
+  if (ec) return std::nullopt;
+  const auto time = std::filesystem::last_write_time(info.file, ec);
+  if (ec) return std::nullopt;
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(pathKey(info.path)), w, h);
+  return Slot{dir_ / name, size, static_cast<int64_t>(time.time_since_epoch().count()), w, h};
+}
+
+SDL_Surface* SpriteDiskCache::read(const Slot& slot) {
+  SDL_RWops* rw = SDL_RWFromFile(slot.file.string().c_str(), "rb");
+  if (!rw) return nullptr;
+  const CacheHeader want = headerOf(slot);
+  CacheHeader got;
+  SDL_Surface* s = nullptr;
+  const size_t bytes = static_cast<size_t>(want.width) * static_cast<size_t>(want.height) * 4;
+  if (SDL_RWread(rw, &got, sizeof got, 1) == 1 && std::memcmp(got.magic, want.magic, 4) == 0 &&
+      got.version == want.version && got.sourceSize == want.sourceSize && got.sourceTime == want.sourceTime &&
+      got.width == want.width && got.height == want.height && SDL_RWsize(rw) == static_cast<Sint64>(sizeof got + bytes)) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, want.width, want.height, 32, SDL_PIXELFORMAT_RGBA32);
+    // Rows are tightly packed on disk; a surface pads them only when its pitch says so.
+    bool ok = s != nullptr;
+    for (int y = 0; ok && y < want.height; ++y)
+      ok = SDL_RWread(rw, static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                      static_cast<size_t>(want.width) * 4, 1) == 1;
+    if (!ok && s) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+  }
+  SDL_RWclose(rw);
+  return s;
+}
+
+// Written to a side file and renamed, so a crash mid-write never leaves a torn cache entry.
+void SpriteDiskCache::write(const Slot& slot, SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return;
+  const CacheHeader header = headerOf(slot);
+  std::error_code ec;
+  std::filesystem::create_directories(slot.file.parent_path(), ec);
+  const std::filesystem::path side = slot.file.string() + ".part";
+  bool ok = false;
+  if (SDL_RWops* rw = SDL_RWFromFile(side.string().c_str(), "wb")) {
+    ok = SDL_RWwrite(rw, &header, sizeof header, 1) == 1;
+    for (int y = 0; ok && y < rgba->h; ++y)
+      ok = SDL_RWwrite(rw, static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                       static_cast<size_t>(rgba->w) * 4, 1) == 1;
+    ok = SDL_RWclose(rw) == 0 && ok;
+  }
+  SDL_FreeSurface(rgba);
+  if (ok) std::filesystem::rename(side, slot.file, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(side, ec);
+    engine::logDebug("sprite cache: cannot write " + slot.file.string());
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,42 @@
+// Rasterised SVG sprites kept on disk across launches: one file per sprite and pixel size,
+// checked against the SVG's size and modification time, so a later launch draws its first
+// frame without rasterising the large backgrounds again. Depends on SDL surfaces and the
+// engine's sprite description.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include <SDL.h>
+
+namespace engine {
+struct SpriteInfo;
+}  // namespace engine
+
+namespace frontend {
+
+class SpriteDiskCache {
+ public:
+  /// Keeps the sprites in `dir` (created when the first one is written); empty: no cache.
+  void setFolder(std::filesystem::path dir) { dir_ = std::move(dir); }
+
+  /// Where one sprite at one pixel size is kept, and what its file must say about the SVG.
+  struct Slot {
+    std::filesystem::path file;
+    uint64_t sourceSize = 0;
+    int64_t sourceTime = 0;
+    int32_t width = 0, height = 0;
+  };
+  /// The slot of `info` at `w` x `h` pixels; none without a folder or a readable SVG.
+  std::optional<Slot> slot(const engine::SpriteInfo& info, int w, int h) const;
+  /// The kept pixels, or null when the file is missing, stale or torn.
+  static SDL_Surface* read(const Slot& slot);
+  /// Keeps `surface` (any format) in the slot; a failure costs only a debug line.
+  static void write(const Slot& slot, SDL_Surface* surface);
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace frontend
