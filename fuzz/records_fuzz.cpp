@@ -11,8 +11,8 @@
 #include "game/missions/Task.h"
 #include "game/records/GameData.h"
 #include "game/records/Nrbf.h"
-#include "game/records/RecordsJson.h"
 #include "game/records/TimeInfo.h"
+#include "tools/records/RecordsJson.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "game/album/Paster.h"
 #include "game/missions/Task.h"
 #include "game/records/GameData.h"
-#include "game/records/RecordsJson.h"
 #include "game/records/TimeInfo.h"
 #include "records/ByteBuilder.h"
+#include "tools/records/RecordsJson.h"
 
 using namespace tarnvale;
 

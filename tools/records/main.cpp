@@ -9,7 +9,7 @@
 
 #include "engine/core/Files.h"
 #include "game/records/RecordsConfig.h"
-#include "game/records/RecordsJson.h"
+#include "tools/records/RecordsJson.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The four save files as JSON, for the save inspector (tools/records): the root record's
+// The four save files as JSON, for the save inspector (this folder): the root record's
 // class and every member by name, and back. Depends on the four records and nlohmann/json.
 //   {"class":"GameData", "curlevel":1, ...}      {"class":"TimeInfo", ..., "pasterStartDate":{"ticks":0,"kind":0}}
 //   {"class":"List<Task>", "tasks":[{...}, ...]}  {"class":"Paster[,]", "album":[[{...} x 12] x 5]}

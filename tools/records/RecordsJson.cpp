@@ -1,4 +1,4 @@
-#include "game/records/RecordsJson.h"
+#include "tools/records/RecordsJson.h"
 
 #include <charconv>
 #include <cmath>
