@@ -1,7 +1,7 @@
 // The ad service behind SDKApiToolClass: the few operations the game calls on it and the
 // events it raises. Screens never see it; only the facade does.
 //
-// Two implementations fit this interface, both in services/. LocalAdService (desktop builds
+// Two implementations fit this interface; they live in services/. LocalAdService (desktop builds
 // and tests) shows in-game placeholder ads and needs no network. A phone build wraps its
 // mediation SDK in a second AdService that forwards each call, posts the SDK's callbacks to
 // the UI thread and raises the matching event there, and defines makePlatformAdService
