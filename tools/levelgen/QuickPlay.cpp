@@ -23,12 +23,10 @@ PlayOutcome quickPlay(int level, const MapData& map, uint64_t seed, int add5Budg
     } else if (round.stock().empty() && add5Left > 0) {
       --add5Left;
       ++out.add5Used;
-      round.addFive();
-      continue;  // a tool, not a move: the arrows stay
+      round.addFive();  // a tool, not a move: the arrows stay
     } else {
       break;
     }
-    round.moveArrows();
   }
   return out;
 }

@@ -162,7 +162,10 @@ bool QuickRound::canTap(int i) const {
 
 bool QuickRound::canDraw() const { return !stock_.empty() && waste_.kind != Wild; }
 
-void QuickRound::draw() { drawCard(Draw::Tap); }
+void QuickRound::draw() {
+  drawCard(Draw::Tap);
+  moveArrows(-1);
+}
 
 void QuickRound::addFive() {
   for (int i = 0; i < 5; ++i) stock_.push_back({Normal, 1, 0});
@@ -206,6 +209,7 @@ void QuickRound::tap(int i) {
   const CardKind& kind = cardKind(flow_.kind(i));
   switch (kind.onPlay) {
     case OnPlay::Collect:  // the level-15 +2 card, waiting for its tap
+      moveArrows(i);
       apply(flow_.remove(i));
       for (int k = 0; k < kind.collectStockCards; ++k) addStock(0, {Normal, 1, 0});
       if (kind.cutsHistory) cutHistory();
@@ -219,11 +223,13 @@ void QuickRound::tap(int i) {
         history_.clear();
         drawCard(Draw::ChainBreak);
       }
+      moveArrows(-1);
       return;
     case OnPlay::ToWaste:
       break;
   }
   const CardFace played = face(i);
+  moveArrows(i);
   const auto fx = flow_.remove(i);
   setWaste(played);
   onHit();
@@ -244,9 +250,9 @@ void QuickRound::onHit() {
   if (full == 1) addStock(pos, {Normal, 1, 0});
 }
 
-void QuickRound::moveArrows() {
+void QuickRound::moveArrows(int leaving) {
   for (int i = 0; i < flow_.size(); ++i) {
-    if (!flow_.present(i)) continue;
+    if (i == leaving || !flow_.present(i)) continue;
     if (const int step = cardKind(flow_.kind(i)).rankStep) {
       CardFace& f = faces_[static_cast<size_t>(i)];
       f.point = steppedRank(f.point, step, flow_.up(i));

@@ -54,15 +54,14 @@ class QuickRound {
   // --- moves ---------------------------------------------------------------------------
   /// Whether a tap on board card i is accepted (the round plays it).
   bool canTap(int i) const;
-  /// Plays board card i; the caller has checked canTap.
+  /// Plays board card i, arrows included; the caller has checked canTap.
   void tap(int i);
   /// Whether a tap on the stock is accepted.
   bool canDraw() const;
+  /// Draws, arrows included; the caller has checked canDraw.
   void draw();
   /// Five cards from the +5 tool (a tool, not a move: arrows stay).
   void addFive();
-  /// What a move does to the arrow cards; the caller calls it after every accepted move.
-  void moveArrows();
   /// The greedy player's pick: the playable card that starts the longest run among the
   /// face-up cards; -1 when nothing plays.
   int choosePlay(TieBreak tieBreak) const;
@@ -96,6 +95,9 @@ class QuickRound {
   void setWaste(const CardFace& f);
   void cutHistory();
   void onHit();
+  /// What a move does to the arrow cards, as the round does it: at the tap, before the
+  /// cards it uncovers turn (they do not move yet), `leaving` (the card played) aside.
+  void moveArrows(int leaving);
 
   // The greedy player's working room, kept between picks so that a pick does not allocate.
   struct Scratch {
