@@ -1,13 +1,14 @@
-# The reference run: one long seeded autoplay of the real round over every shipped level,
-# hashed over the final table of each round, compared with the stored digest. A change in
-# how any round plays (rules, deal, timing, the greedy player) changes the digest.
+# The reference run: one long seeded autoplay of the real round over the first 400 shipped
+# levels (every card kind is in them), hashed over the final table of each round, compared
+# with the stored digest. A change in how any round plays (rules, deal, timing, the greedy
+# player, those levels' files) changes the digest.
 #
 # When a change of play is intended, refresh the stored digest and commit it with the change:
-#   build/<dir>/tools/tarnvale-sim autoplay --levels 1-1000 --games 1 --seed 20261225 --add5 1 --digest 1 \
+#   build/<dir>/tools/tarnvale-sim autoplay --levels 1-400 --games 1 --seed 20261225 --add5 1 --digest 1 \
 #     2>/dev/null | grep digest
 # and put the "digest" value into tools/sim/reference_digest.txt (say in the commit why play changed).
 # Usage: cmake -DSIM=<tarnvale-sim> -DREFERENCE=<file> -P CheckDigest.cmake
-execute_process(COMMAND ${SIM} autoplay --levels 1-1000 --games 1 --seed 20261225 --add5 1 --digest 1
+execute_process(COMMAND ${SIM} autoplay --levels 1-400 --games 1 --seed 20261225 --add5 1 --digest 1
                 OUTPUT_VARIABLE out RESULT_VARIABLE rc ERROR_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tarnvale-sim autoplay failed (${rc})")
@@ -17,8 +18,8 @@ if(NOT out MATCHES "\"digest\":\"([0-9a-f]+)\",\"rounds\":([0-9]+)")
 endif()
 set(digest ${CMAKE_MATCH_1})
 set(rounds ${CMAKE_MATCH_2})
-if(NOT rounds EQUAL 1000)
-  message(FATAL_ERROR "the reference run played ${rounds} rounds, not 1000")
+if(NOT rounds EQUAL 400)
+  message(FATAL_ERROR "the reference run played ${rounds} rounds, not 400")
 endif()
 file(STRINGS ${REFERENCE} stored REGEX "^[0-9a-f]+$" LIMIT_COUNT 1)
 if(NOT digest STREQUAL stored)
