@@ -61,6 +61,7 @@ struct CardKind {
   int collectStockCards; ///< CollectStock: cards put under the stock
   int collectCoins;      ///< CollectCoins: round coins paid
   bool cutsHistory;      ///< leaving the board by its own effect cuts the waste history to the waste card
+  bool guidesStock;      ///< face up, its rank can choose the guaranteed stock card (not so plain ice)
   // --- struck, moved ---
   int blows;             ///< hammer blows it needs before it can be played (frozen kinds)
   int afterBlow;         ///< the kind one blow leaves it
@@ -105,6 +106,10 @@ inline int steppedRank(int point, int step, bool faceUp) {
   if (step < 0) return point <= 1 ? 13 : point - 1;
   return point;
 }
+
+/// The board card whose rank the guaranteed stock card follows: the first face-up card in
+/// board order whose kind guides the stock.
+inline bool guidesStock(int kind) { return cardKind(kind).guidesStock; }
 
 // --- the chain break --------------------------------------------------------------------------
 /// A chain break spends the waste card: it is refused when the history holds only the waste

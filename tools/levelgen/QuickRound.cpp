@@ -138,7 +138,7 @@ void QuickRound::drawCard(Draw why) {
 
 int QuickRound::guaranteed() {
   for (int i = 0; i < flow_.size(); ++i)
-    if (flow_.present(i) && flow_.up(i) && flow_.kind(i) != Ice)
+    if (flow_.present(i) && flow_.up(i) && guidesStock(flow_.kind(i)))
       return guaranteedCode(faces_[static_cast<size_t>(i)].point, rng_.range(0, 4));
   return -1;
 }
