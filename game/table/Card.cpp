@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "game/records/DataManager.h"
+#include "game/table/CardKinds.h"
 #include "game/table/GameControl.h"
 #include "game/tutorial/GameGrade.h"
 #include "uikit/Utils.h"
@@ -91,14 +92,15 @@ void Card::initCard(int color, int point, int type) {
 
 void Card::makeOverlays(int kind) {
   const engine::Vec2 size = m_image ? m_image->size() : node().size();
-  if (kind == Cane && !m_tieLian) {
+  const Overlay o = cardKind(kind).overlay;
+  if (o == Overlay::Chain && !m_tieLian) {
     m_tieLian = overlay(&node(), "tieLian", "card/chain", size);
     auto* anim = m_tieLian->addComponent<engine::Animator>();
     anim->addClip(chainShakeClip());
     anim->addClip(chainBreakClip());
   }
-  if (kind == Ice && !m_ice) m_ice = overlay(&node(), "ice", "card/ice", size);
-  if (isArrowKind(kind) && !jiantouBg) {
+  if (o == Overlay::Ice && !m_ice) m_ice = overlay(&node(), "ice", "card/ice", size);
+  if (o == Overlay::Arrows && !jiantouBg) {
     jiantouBg = overlay(&node(), "jiantouBg", "card/arrow_bg", size);
     jiantou1 = overlay(&node(), "jiantou1", "card/arrow", {40, 40});
     jiantou2 = overlay(&node(), "jiantou2", "card/arrow", {40, 40});
@@ -121,62 +123,33 @@ void Card::initSpecial(int color, int point, int type) {
   m_color = color;
   m_point = point;
   m_specialType = type;
-  auto showNow = [this](const char* path) {
-    imageSrc = path;
-    setSprite(m_image, imageSrc);
-  };
-  switch (type) {
-    case Wild:
-      showNow("card/wild");
-      break;
-    case Give:
-      showNow("card/add2");
-      break;
-    case Coin:
-      showNow("card/gongneng_coincard");
-      break;
-    case Red:
-      m_color = 1;
-      imageSrc = "card/red_" + std::to_string(point);
-      break;
-    case Black:
-      m_color = 2;
-      imageSrc = "card/black_" + std::to_string(point);
-      break;
-    case Cane:
-      if (m_tieLian) m_tieLian->setActive(true);
-      initCard(color, point, Cane);
-      break;
-    case Red_Wild:
-      m_color = 1;
-      showNow("card/gongneng_pai1");
-      break;
-    case Black_Wild:
-      m_color = 2;
-      showNow("card/gongneng_pai2");
-      break;
-    case Ice:
-      initCard(color, point, Ice);
-      break;
-    case Hammer:
-      showNow("card/gongneng_hammer");
-      break;
-    case Arrow_Up:
-    case Arrow_Down:
-      if (isRedColor(color)) {
-        setSprite(jiantou1, "card/sha_hongxia");
-        setSprite(jiantou2, "card/sha_hongxia");
-      }
+  const CardKind& k = cardKind(type);
+  switch (k.picture) {
+    case Picture::Suit:
       initCard(color, point, type);
       break;
-    default:
-      if (isPlusKind(type)) {
-        if (m_image) m_image->setLocalScale(kPlusScale);
-        imageSrc = "card/plus_" + std::to_string(type - Plus);
-      }
-      // Kinds 13..400 (chains without picture, double ice, and the rest) keep the card's
-      // own picture for the whole round.
+    case Picture::Named:
+      if (k.colour) m_color = k.colour;
+      imageSrc = k.pictureName;
+      setSprite(m_image, imageSrc);  // shown from the deal on
       break;
+    case Picture::WithRank:
+      m_color = k.colour;
+      imageSrc = k.pictureName + std::to_string(point);
+      break;
+    case Picture::WithN:
+      if (m_image) m_image->setLocalScale(kPlusScale);
+      imageSrc = k.pictureName + std::to_string(type - Plus);
+      break;
+    case Picture::Keep:
+      // Chains without picture, double ice and the kinds with no face keep the card's own
+      // picture for the whole round.
+      break;
+  }
+  if (k.overlay == Overlay::Chain && m_tieLian) m_tieLian->setActive(true);
+  if (k.overlay == Overlay::Arrows && isRedColor(color)) {
+    setSprite(jiantou1, "card/sha_hongxia");
+    setSprite(jiantou2, "card/sha_hongxia");
   }
 }
 
@@ -200,8 +173,9 @@ void Card::turnOverAnimation(bool toFace) {
           return;
         }
         c->showFace();
-        if (c->m_specialType == Ice && c->m_ice) c->m_ice->setActive(true);
-        if (isArrowKind(c->m_specialType)) {
+        const Overlay o = cardKind(c->m_specialType).overlay;
+        if (o == Overlay::Ice && c->m_ice) c->m_ice->setActive(true);
+        if (o == Overlay::Arrows) {
           const float turn = c->m_specialType == Arrow_Down ? 180.0f : 0.0f;
           for (Node* a : {c->jiantou1, c->jiantou2})
             if (a) a->setLocalEuler({0, 0, turn});
@@ -217,39 +191,38 @@ bool Card::flipCard() {
     const int code = game().getCard();
     initCard(codeColor(code), codePoint(code), Normal);
   }
-  const int k = m_specialType;
-  if (k == Normal || k == Red || k == Black || k == Cane || k == Ice || isArrowKind(k) || isPlusKind(k)) {
-    turnOverAnimation(true);
-    return false;
-  }
-  switch (k) {
-    case Give:
+  switch (cardKind(m_specialType).onTurn) {
+    case OnTurn::Flip:
+      turnOverAnimation(true);
+      return false;
+    case OnTurn::Stay:
+      return false;
+    case OnTurn::CollectStock:
       if (game().curLevel == 15 && game().gameGrade && game().gameGrade->gradeStep == 0) {
         game().showAdd2CardTip(this);
         return false;
       }
       collectGive();
       return true;
-    case Coin:
+    case OnTurn::CollectCoins:
       collectCoin();
       return true;
-    case Hammer:
+    case OnTurn::StrikeFrozen:
       if (!game().findIceCard()) return false;
       hammerPick();
       return true;
-    case Ice_Double: {
+    case OnTurn::CallHammer: {
       const int h = game().findHumerCard();
       if (h >= 0) game().gameCards[static_cast<size_t>(h)]->hammerPick();
       return false;
     }
-    default:
-      return false;
   }
+  return false;
 }
 
 void Card::flipBack() {
   m_direction = 0;
-  if (m_specialType == Normal || isPlusKind(m_specialType)) turnOverAnimation(false);
+  if (cardKind(m_specialType).turnsBack) turnOverAnimation(false);
 }
 
 // --- covering links ------------------------------------------------------------------------
@@ -329,7 +302,9 @@ bool Card::clickEvent() {
 
   // A chain break sends the waste card back one step; with one history entry and an empty
   // stock there would be nothing left to put on the waste, so such a break is refused.
-  const bool chainWithoutWaste = isChainKind(m_specialType) && g.undoCards.size() <= 1 && g.drawCards.empty();
+  const bool chainWithoutWaste =
+      cardKind(m_specialType).onPlay == OnPlay::BreakChain &&
+      !chainBreakAllowed(static_cast<int>(g.undoCards.size()), static_cast<int>(g.drawCards.size()));
   if (!aboveCardLists.empty() || !g.checkPickCard(this) || chainWithoutWaste) {
     g.sound("nopick");
     showNoPickAction();
@@ -352,12 +327,17 @@ bool Card::clickEvent() {
 }
 
 void Card::pickOut() {
-  if (isChainKind(m_specialType))
-    breakChain();
-  else if (m_specialType == Give)
-    collectGive();
-  else
-    playToWaste();
+  switch (cardKind(m_specialType).onPlay) {
+    case OnPlay::BreakChain:
+      breakChain();
+      break;
+    case OnPlay::Collect:
+      collectGive();
+      break;
+    case OnPlay::ToWaste:
+      playToWaste();
+      break;
+  }
 }
 
 void Card::playToWaste() {
@@ -460,7 +440,7 @@ void Card::breakChain() {
   }
 
   // The waste goes back one step at once.
-  if (g.undoCards.size() >= 2) {
+  if (!chainBreakDrawsFromStock(static_cast<int>(g.undoCards.size()))) {
     g.undoCards.pop_back();
     g.curCard = g.undoCards.back();
     if (Card* prev = g.curCard.get()) prev->node().setActive(true);
@@ -487,13 +467,13 @@ void Card::flipToCurrent() {
 // --- hints and refusals -------------------------------------------------------------------------
 
 void Card::showNoPickAction() {
-  if (m_specialType == Ice) return;
-  if (m_specialType == Cane) {
+  const CardKind& k = cardKind(m_specialType);
+  if (k.overlay == Overlay::Chain) {
     if (m_tieLian)
       if (auto* anim = m_tieLian->getComponent<engine::Animator>()) anim->play("chain_shake");
     return;
   }
-  if (isShake) return;
+  if (!k.wiggles || isShake) return;
   isShake = true;
   Node* target = isArrowKind(m_specialType) ? &node() : m_image;
   if (!target) return;
@@ -506,7 +486,7 @@ void Card::showNoPickAction() {
 }
 
 void Card::showTipAction() {
-  if (m_specialType == Cane || m_specialType == Ice || isShake || !m_image) return;
+  if (!cardKind(m_specialType).wiggles || isShake || !m_image) return;
   isShake = true;
   const float angle = engine::Engine::current().random().range(30.0f, 40.0f);
   engine::ComponentRef<Card> self(this);
@@ -519,7 +499,7 @@ void Card::showTipAction() {
 }
 
 void Card::showTipAction2() {
-  if (m_specialType == Cane || m_specialType == Ice || isShake || !m_image) return;
+  if (!cardKind(m_specialType).wiggles || isShake || !m_image) return;
   isShake = true;
   engine::ComponentRef<Card> self(this);
   tweens().shakePosition(m_image, 0.4f, {6, 6, 0}, 10, 50, true).onComplete([self] {
@@ -554,12 +534,12 @@ void Card::rankChanged() {
 
 void Card::upper() {
   if (m_direction != 1) return;
-  m_point = m_point >= 13 ? 1 : m_point + 1;
+  m_point = steppedRank(m_point, 1, true);
   rankChanged();
 }
 
 void Card::down() {
-  m_point = m_point <= 1 ? 13 : m_point - 1;
+  m_point = steppedRank(m_point, -1, m_direction == 1);
   rankChanged();
 }
 

@@ -34,7 +34,6 @@ inline constexpr int Plus = 400;
 
 /// True for the double-rank kinds 401..406 (the match rule treats everything above 400 as such).
 inline constexpr bool isPlusKind(int kind) { return kind > CardSpecial::Plus; }
-inline constexpr bool isChainKind(int kind) { return kind == CardSpecial::Cane || kind == CardSpecial::Cane_NoChain; }
 inline constexpr bool isArrowKind(int kind) { return kind == CardSpecial::Arrow_Up || kind == CardSpecial::Arrow_Down; }
 
 /// A suit value is red exactly when setting its bit 1 gives 3 (1 and 3).

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
+#include "game/table/CardKinds.h"
 #include "game/table/GameControl.h"
 #include "game/tutorial/GameGrade.h"
 
@@ -80,9 +81,10 @@ void GameControl::backUpOrDown() { stepArrowCards(false); }
 void GameControl::stepArrowCards(bool forward) {
   for (const auto& ref : gameCards) {
     Card* c = ref.get();
-    if (!c || c->m_jumping || (c->m_specialType != Arrow_Up && c->m_specialType != Arrow_Down)) continue;
-    // An Arrow_Up card goes up after a move; undoing the move takes it back down.
-    if ((c->m_specialType == Arrow_Up) == forward) c->upper();
+    const int step = c ? cardKind(c->m_specialType).rankStep : 0;
+    if (!c || c->m_jumping || step == 0) continue;
+    // An up-arrow card goes up after a move; undoing the move takes it back down.
+    if ((step > 0) == forward) c->upper();
     else c->down();
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
+#include "game/table/CardKinds.h"
 #include "game/table/GameControl.h"
 #include "game/tutorial/GameGrade.h"
 
@@ -30,7 +31,7 @@ void setText(Node* n, const std::string& text) {
 
 void GameControl::add2Card(Vec3 pos) {
   // Each card is created on top of the board and drops to the stock's layer mid-flight.
-  flyCardsToStock(2, pos, -1, drawCards.empty() ? 100 : 0);
+  flyCardsToStock(cardKind(Give).collectStockCards, pos, -1, drawCards.empty() ? 100 : 0);
 }
 
 void GameControl::showAdd2CardTip(Card* card) {
@@ -40,7 +41,7 @@ void GameControl::showAdd2CardTip(Card* card) {
 
 void GameControl::addCoinCard(Vec3 pos) {
   sound("tielian");
-  totalMatchNum += 40;
+  totalMatchNum += cardKind(Coin).collectCoins;
   auto& rnd = engine().random();
   for (int i = 0; i < 20; ++i) {
     const Vec3 from{pos.x + rnd.range(-15.0f, 15.0f), pos.y + rnd.range(-10.0f, 0.0f), 0};
@@ -53,14 +54,15 @@ void GameControl::addCoinCard(Vec3 pos) {
 bool GameControl::findIceCard() const {
   return std::any_of(gameCards.begin(), gameCards.end(), [](const auto& ref) {
     const Card* c = ref.get();
-    return c && c->m_direction == 1 && !c->m_jumping && (c->m_specialType == Ice || c->m_specialType == Ice_Double);
+    return c && c->m_direction == 1 && !c->m_jumping && isFrozen(c->m_specialType);
   });
 }
 
 int GameControl::findHumerCard() const {
   for (size_t i = 0; i < gameCards.size(); ++i) {
     const Card* c = gameCards[i].get();
-    if (c && c->m_direction == 1 && !c->m_jumping && c->m_specialType == Hammer) return static_cast<int>(i);
+    if (c && c->m_direction == 1 && !c->m_jumping && cardKind(c->m_specialType).onTurn == OnTurn::StrikeFrozen)
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -71,7 +73,7 @@ void GameControl::hummerCard(Vec3 pos) {
   Card* target = nullptr;
   for (const auto& ref : gameCards) {
     Card* c = ref.get();
-    if (c && c->m_direction == 1 && !c->m_jumping && (c->m_specialType == Ice || c->m_specialType == Ice_Double)) {
+    if (c && c->m_direction == 1 && !c->m_jumping && isFrozen(c->m_specialType)) {
       target = c;
       break;
     }
@@ -98,14 +100,15 @@ void GameControl::hummerCard(Vec3 pos) {
               if (Card* t = ref.get()) ice->setLocalEuler(t->node().localEuler());
               Node* shards = spawnTemplate("Prefabs/icebreak", gameNode, {tpos.x + 10, tpos.y - 50, 0});
               if (Card* t = ref.get()) {
-                if (t->m_specialType == Ice_Double) {
-                  // Now a plain frozen card: its face shows under the ice.
-                  t->initCard(t->m_color, t->m_point, Ice);
-                  t->makeOverlays(Ice);
+                const int thawed = cardKind(t->m_specialType).afterBlow;
+                if (isFrozen(thawed)) {
+                  // Still frozen, by one blow less: its face shows under the ice.
+                  t->initCard(t->m_color, t->m_point, thawed);
+                  t->makeOverlays(thawed);
                   t->showFace();
                   if (t->m_ice) t->m_ice->setActive(true);
                 } else {
-                  t->m_specialType = Normal;
+                  t->m_specialType = thawed;
                   if (t->m_ice) t->m_ice->setActive(false);
                 }
                 t->m_jumping = false;

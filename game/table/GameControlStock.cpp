@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
+#include "game/table/CardKinds.h"
 #include "game/table/GameControl.h"
 #include "game/tutorial/GameGrade.h"
 #include "uikit/Utils.h"
@@ -79,7 +80,7 @@ void GameControl::drawFlipCard() {
 int GameControl::getRightCard() {
   for (const auto& ref : gameCards) {
     const Card* c = ref.get();
-    if (!c || c->m_direction != 1 || c->m_specialType == Ice) continue;
+    if (!c || c->m_direction != 1 || !guidesStock(c->m_specialType)) continue;
     return guaranteedCode(c->m_point, engine().random().rangeInclusive(0, 3));
   }
   return getCard();

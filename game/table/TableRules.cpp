@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/table/CardKinds.h"
 #include "game/table/GameConfig.h"
 
 namespace tarnvale {
@@ -24,23 +25,30 @@ bool plusRankMatches(int n, int rank) {
   }
 }
 
+namespace {
+
+/// Whether a suit has the colour of a colour card or coloured wild (1 red, 2 black).
+bool suitHasColour(int suit, int colour) { return colour == 1 ? isRedColor(suit) : isBlackColor(suit); }
+
+}  // namespace
+
 bool checkPickCard(const CardFace& board, const CardFace& waste) {
-  using namespace CardSpecial;
-  const int b = board.kind;
-  const int w = waste.kind;
-  if (b == Ice || b == Hammer || b == Ice_Double) return false;
-  if (w == Wild || b == Wild || b == Give) return true;
+  const CardKind& b = cardKind(board.kind);
+  const CardKind& w = cardKind(waste.kind);
+  if (b.match == MatchRole::Never) return false;
+  // A +2 card is Any as well; it never becomes the waste card.
+  if (w.match == MatchRole::Any || b.match == MatchRole::Any) return true;
   // A coloured wild on the board reads a double-rank waste by its n: 1..3 black, 4..6 red.
-  if (b == Red_Wild) return isRedColor(waste.color) || w == Red || (w >= Plus + 4 && w <= Plus + 6);
-  if (b == Black_Wild) return isBlackColor(waste.color) || w == Black || (w >= Plus + 1 && w <= Plus + 3);
-  if (w == Red_Wild) return isRedColor(board.color) || b == Red;
-  if (w == Black_Wild) return isBlackColor(board.color) || b == Black;
-  if (isPlusKind(b)) return isPlusKind(w) || plusRankMatches(b - Plus, waste.point);
-  if (isPlusKind(w)) return plusRankMatches(w - Plus, board.point);
-  if (b == Black && !isBlackColor(waste.color)) return false;
-  if (b == Red && !isRedColor(waste.color)) return false;
-  if (w == Black && !isBlackColor(board.color)) return false;
-  if (w == Red && !isRedColor(board.color)) return false;
+  if (b.match == MatchRole::ColourWild)
+    return suitHasColour(waste.color, b.colour) || (w.match == MatchRole::Colour && w.colour == b.colour) ||
+           doubleRankColour(waste.kind) == b.colour;
+  if (w.match == MatchRole::ColourWild)
+    return suitHasColour(board.color, w.colour) || (b.match == MatchRole::Colour && b.colour == w.colour);
+  if (b.match == MatchRole::DoubleRank)
+    return w.match == MatchRole::DoubleRank || plusRankMatches(board.kind - CardSpecial::Plus, waste.point);
+  if (w.match == MatchRole::DoubleRank) return plusRankMatches(waste.kind - CardSpecial::Plus, board.point);
+  if (b.match == MatchRole::Colour && !suitHasColour(waste.color, b.colour)) return false;
+  if (w.match == MatchRole::Colour && !suitHasColour(board.color, w.colour)) return false;
   return ranksAdjacent(board.point, waste.point);
 }
 

@@ -22,8 +22,9 @@ struct CardFace {
 /// 3 and 6: J and Q, each with their neighbours). Other n and ranks outside 1..13 never match.
 bool plusRankMatches(int n, int rank);
 
-/// The match rule: may `board` be played onto the waste card `waste`? Frozen cards and
-/// hammers never; wilds and +2 cards always; colour rules before rank rules.
+/// The match rule: may `board` be played onto the waste card `waste`? Reads each kind's
+/// MatchRole (CardKinds.h): frozen cards and hammers never; wilds and +2 cards always;
+/// colour rules before rank rules.
 bool checkPickCard(const CardFace& board, const CardFace& waste);
 
 /// Ranks one apart, A and K neighbours.

@@ -4,7 +4,7 @@
 #include <functional>
 #include <set>
 
-#include "game/table/CardTypes.h"
+#include "game/table/CardKinds.h"
 #include "tools/levelcheck/BoardFlow.h"
 #include "tools/levelcheck/ContentRules.h"
 
@@ -144,7 +144,7 @@ std::optional<KnownCard> knownFirstWaste(int level, const MapData& map, const st
   }
   for (size_t i = 0; i < map.gameCardList.size(); ++i) {
     const CardData& c = map.gameCardList[i];
-    if (!faceUp[i] || c.specialType == CardSpecial::Ice) continue;
+    if (!faceUp[i] || !guidesStock(c.specialType)) continue;
     if (c.point < 1 || c.point > 13) return std::nullopt;
     return KnownCard{CardSpecial::Normal, 0, c.point == 13 ? 1 : c.point + 1};
   }
@@ -156,15 +156,14 @@ namespace {
 // The faces the round may deal this board card (every suit when the file leaves the suit
 // open); empty for a card whose rank is chosen at random, which may or may not match.
 std::vector<CardFace> possibleFaces(const CardData& board) {
-  using namespace CardSpecial;
   const int kind = board.specialType;
-  if (kind == Wild || kind == Give || kind == Ice || kind == Hammer || kind == Ice_Double) return {CardFace{kind, 1, 1}};
-  if (kind == Red_Wild) return {CardFace{kind, 1, 1}};
-  if (kind == Black_Wild) return {CardFace{kind, 2, 1}};
+  const CardKind& k = cardKind(kind);
+  // Kinds that match regardless of rank and suit, and coloured wilds, have one face.
+  if (k.match == MatchRole::Never || k.match == MatchRole::Any) return {CardFace{kind, 1, 1}};
+  if (k.match == MatchRole::ColourWild) return {CardFace{kind, k.colour, 1}};
   if (board.point < 1 || board.point > 13) return {};
-  if (kind == Red) return {CardFace{kind, 1, board.point}};
-  if (kind == Black) return {CardFace{kind, 2, board.point}};
-  if (kind != Normal && board.color == 0) {
+  if (k.match == MatchRole::Colour) return {CardFace{kind, k.colour, board.point}};
+  if (kind != CardSpecial::Normal && board.color == 0) {
     std::vector<CardFace> all;
     for (int suit = 1; suit <= 3; ++suit) all.push_back({kind, suit, board.point});
     return all;

@@ -1,11 +1,10 @@
 #include "tools/levelcheck/BoardFlow.h"
 
-#include "game/table/CardTypes.h"
+#include "game/table/CardKinds.h"
 #include "tools/levelcheck/ContentRules.h"
 
 namespace tarnvale::content {
 
-using namespace CardSpecial;
 
 BoardFlow::BoardFlow(const std::vector<int>& kinds, const std::vector<std::vector<int>>& covers, bool giveWaits)
     : giveWaits_(giveWaits), kind_(kinds), below_(kinds.size()), coversLeft_(kinds.size(), 0),
@@ -36,7 +35,9 @@ BoardFlow::Effects BoardFlow::remove(int i) {
 bool BoardFlow::playable(int i) const {
   const size_t k = static_cast<size_t>(i);
   if (!present_[k] || !up_[k] || blowsLeft_[k] > 0) return false;
-  return kind_[k] != Hammer && kind_[k] != Coin && (kind_[k] != Give || giveWaits_);
+  // Cards that act as they turn are never tapped, except the +2 card that waits for its tap.
+  const OnTurn t = cardKind(kind_[k]).onTurn;
+  return t != OnTurn::StrikeFrozen && t != OnTurn::CollectCoins && (t != OnTurn::CollectStock || giveWaits_);
 }
 
 int BoardFlow::wouldTurn(int i) const {
@@ -65,7 +66,8 @@ void BoardFlow::settle(Effects& fx) {
   for (int t : landing_) {
     const size_t k = static_cast<size_t>(t);
     marked_[k] = 0;
-    kind_[k] = --blowsLeft_[k] > 0 ? Ice : Normal;
+    --blowsLeft_[k];
+    kind_[k] = cardKind(kind_[k]).afterBlow;
   }
   landing_.clear();
 }
@@ -73,27 +75,41 @@ void BoardFlow::settle(Effects& fx) {
 void BoardFlow::turn(int i, Effects& fx) {
   const size_t k = static_cast<size_t>(i);
   up_[k] = 1;
-  const int kind = kind_[k];
+  const CardKind& kind = cardKind(kind_[k]);
   auto strike = [&](int hammer, int target) {
     marked_[static_cast<size_t>(target)] = 1;
     landing_.push_back(target);
     ++fx.hammers;
+    fx.historyCut = fx.historyCut || cardKind(kind_[static_cast<size_t>(hammer)]).cutsHistory;
     leave(hammer, fx);
   };
-  if (kind == Give && !giveWaits_) {
-    ++fx.gives;
+  auto collect = [&] {
+    fx.historyCut = fx.historyCut || kind.cutsHistory;
     leave(i, fx);
-  } else if (kind == Coin) {
-    ++fx.coins;
-    leave(i, fx);
-  } else if (kind == Hammer) {
-    fx.frozenOrHammerTurned = true;
-    if (const int t = firstFrozenUp(); t >= 0) strike(i, t);
-  } else if (isFrozenKind(kind)) {
-    fx.frozenOrHammerTurned = true;
-    if (kind == Ice_Double)
+  };
+  if (kind.blows > 0) fx.frozenOrHammerTurned = true;
+  switch (kind.onTurn) {
+    case OnTurn::CollectStock:
+      if (giveWaits_) break;
+      ++fx.gives;
+      fx.stockCards += kind.collectStockCards;
+      collect();
+      break;
+    case OnTurn::CollectCoins:
+      ++fx.coins;
+      collect();
+      break;
+    case OnTurn::StrikeFrozen:
+      fx.frozenOrHammerTurned = true;
+      if (const int t = firstFrozenUp(); t >= 0) strike(i, t);
+      break;
+    case OnTurn::CallHammer:
       if (const int h = firstWaitingHammer(); h >= 0)
         if (const int t = firstFrozenUp(); t >= 0) strike(h, t);
+      break;
+    case OnTurn::Flip:
+    case OnTurn::Stay:
+      break;
   }
 }
 
@@ -105,7 +121,7 @@ int BoardFlow::firstFrozenUp() const {
 
 int BoardFlow::firstWaitingHammer() const {
   for (size_t i = 0; i < kind_.size(); ++i)
-    if (present_[i] && up_[i] && kind_[i] == Hammer) return static_cast<int>(i);
+    if (present_[i] && up_[i] && cardKind(kind_[i]).onTurn == OnTurn::StrikeFrozen) return static_cast<int>(i);
   return -1;
 }
 

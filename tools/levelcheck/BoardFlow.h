@@ -4,7 +4,9 @@
 // that turn because of one play turn together, while a hammer blow takes its time: a
 // frozen card under a blow is marked, and a second hammer turning in the same moment does
 // not pick it (it waits instead). The level checker, the generator's rank design and its
-// quick player all follow the board through this one model. Depends on the card kinds.
+// quick player all follow the board through this one model. What each kind does as it
+// turns, is struck or is tapped is read from the kind table (game/table/CardKinds.h), the
+// same table the round reads.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +26,8 @@ class BoardFlow {
     int gives = 0;       ///< +2 cards collected (two stock cards each)
     int coins = 0;       ///< coin cards collected
     int hammers = 0;     ///< hammers used
+    int stockCards = 0;  ///< cards the collected cards put under the stock
+    bool historyCut = false;  ///< a card that left by its own effect cut the waste history
     bool frozenOrHammerTurned = false;  ///< a hammer or a frozen card turned face up
   };
 

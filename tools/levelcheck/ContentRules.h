@@ -6,7 +6,7 @@
 #include <array>
 
 #include "game/map/LevelPages.h"
-#include "game/table/CardTypes.h"
+#include "game/table/CardKinds.h"
 
 namespace tarnvale::content {
 
@@ -49,41 +49,16 @@ inline constexpr std::array<GuidedCard, 5> kGuidedCards{{
     {90, {-245, 70}, "the coloured wild card"},
 }};
 
+// What each kind means for the content (guide level, legal in a file, hammer blows) is the
+// kind table's (game/table/CardKinds.h); these read it.
+
 /// The level whose guide teaches a board card kind, or 0 for kinds that have no guide.
-inline constexpr int teachingLevel(int kind) {
-  using namespace CardSpecial;
-  if (isPlusKind(kind)) return 10;
-  switch (kind) {
-    case Give:
-      return 15;
-    case Ice:
-    case Ice_Double:
-    case Hammer:
-      return 30;
-    case Wild:
-      return 50;
-    case Red:
-    case Black:
-      return 70;
-    case Red_Wild:
-    case Black_Wild:
-      return 90;
-    default:
-      return 0;
-  }
-}
-
+inline int teachingLevel(int kind) { return cardKind(kind).taughtOnLevel; }
 /// Whether `kind` is one a level file may use.
-inline constexpr bool isLegalKind(int kind) {
-  return (kind >= 0 && kind <= 12) || kind == CardSpecial::Cane_NoChain || kind == CardSpecial::Ice_Double ||
-         (kind >= CardSpecial::Plus + 1 && kind <= CardSpecial::Plus + 6);
-}
-
+inline bool isLegalKind(int kind) { return cardKind(kind).inLevelFiles; }
 /// Whether `kind` waits for hammers.
-inline constexpr bool isFrozenKind(int kind) { return kind == CardSpecial::Ice || kind == CardSpecial::Ice_Double; }
+inline bool isFrozenKind(int kind) { return isFrozen(kind); }
 /// Hammer blows a frozen card needs.
-inline constexpr int blowsNeeded(int kind) {
-  return kind == CardSpecial::Ice_Double ? 2 : kind == CardSpecial::Ice ? 1 : 0;
-}
+inline int blowsNeeded(int kind) { return cardKind(kind).blows; }
 
 }  // namespace tarnvale::content

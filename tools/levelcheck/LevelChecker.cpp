@@ -30,26 +30,10 @@ std::string fmt(double v) {
 std::string spotText(const Spot& s) { return "(" + fmt(s.x) + ", " + fmt(s.y) + ")"; }
 
 std::string kindName(int kind) {
-  using namespace CardSpecial;
-  if (isPlusKind(kind)) return "double-rank card " + std::to_string(kind);
-  switch (kind) {
-    case Normal: return "ordinary card";
-    case Wild: return "wild card";
-    case Give: return "+2 card";
-    case Coin: return "coin card";
-    case Red: return "red colour card";
-    case Black: return "black colour card";
-    case Cane: return "chained card";
-    case Red_Wild: return "red wild card";
-    case Black_Wild: return "black wild card";
-    case Ice: return "frozen card";
-    case Hammer: return "hammer card";
-    case Arrow_Up: return "up-arrow card";
-    case Arrow_Down: return "down-arrow card";
-    case Cane_NoChain: return "chained card without chain picture";
-    case Ice_Double: return "double-frozen card";
-    default: return "kind " + std::to_string(kind);
-  }
+  const CardKind& k = cardKind(kind);
+  if (isPlusKind(kind)) return std::string(k.name) + " " + std::to_string(kind);
+  if (!k.inLevelFiles) return "kind " + std::to_string(kind);
+  return k.name;
 }
 
 struct Sink {

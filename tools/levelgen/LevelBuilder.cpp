@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "game/table/CardKinds.h"
 #include "game/table/CardTypes.h"
 #include "game/table/TableRules.h"
 #include "tools/levelcheck/BoardFacts.h"
@@ -236,14 +237,15 @@ class RankDesigner {
   void play(size_t p) {
     const int i = static_cast<int>(p);
     const int kind = flow_.kind(i);
-    if (kind == Give) {  // the level-15 +2 card waits for a tap and never becomes the waste
+    const OnPlay onPlay = cardKind(kind).onPlay;
+    if (onPlay == OnPlay::Collect) {  // the level-15 +2 card waits for a tap and never becomes the waste
       flow_.remove(i);
       return;
     }
-    if (isChainKind(kind)) {
+    if (onPlay == OnPlay::BreakChain) {
       // The chain breaks and takes the waste card with it; the card stays, now ordinary.
       flow_.setKind(i, Normal);
-      if (history_.size() >= 2) {
+      if (!chainBreakDrawsFromStock(static_cast<int>(history_.size()))) {
         history_.pop_back();
         waste_ = {true, history_.back()};
       } else {
@@ -260,7 +262,7 @@ class RankDesigner {
     }
     waste_ = {true, played};
     if (level_ >= 3 || history_.empty()) history_.push_back(played);
-    if (fx.gives || fx.coins || fx.hammers)
+    if (fx.historyCut)
       if (history_.size() > 1) history_.erase(history_.begin(), history_.end() - 1);
   }
 

@@ -2,13 +2,14 @@
 // compact model of a round (deal, stock and guaranteed cards, combo meter rewards, special
 // cards, +5 cards) played by a greedy player who never looks under face-down cards. It is
 // a fast design aid for choosing among candidate levels, not the game: the round itself is
-// game/table's, and tarnvale-sim plays it. Depends on the level records and the round's
-// rule functions (game/table/TableRules.h).
+// game/table's, and tarnvale-sim plays it. The model is QuickRound, which reads the same
+// kind table as the round.
 #pragma once
 
 #include <cstdint>
 
 #include "game/table/MapData.h"
+#include "tools/levelgen/QuickRound.h"
 
 namespace tarnvale::levelgen {
 
@@ -18,11 +19,6 @@ struct PlayOutcome {
   int draws = 0;    ///< stock cards drawn
   int add5Used = 0;
 };
-
-/// How the greedy player chooses among plays that start equally long runs: the first in
-/// board order (as tarnvale-sim's player does), or the one that turns the most cards over
-/// (closer to how people play).
-enum class TieBreak { BoardOrder, MostUncovered };
 
 /// Plays one round of `level` with the given seed; `add5Budget` +5 uses are allowed when
 /// the stock runs out. The player plays the face-up card that starts the longest run among

@@ -12,7 +12,9 @@
 #include "engine/ui/InputBlocker.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
+#include "game/table/CardKinds.h"
 #include "game/table/ConstValue.h"
+#include "game/table/GreedyPlay.h"
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
 #include "game/tutorial/GameGrade.h"
@@ -280,44 +282,27 @@ json RoundSim::state() const {
 
 // --- the greedy player ----------------------------------------------------------------------
 
-namespace {
-
-/// Longest run of plays starting with pool[i] onto `waste`, looking `depth` plays ahead
-/// among the face-up cards in `pool` (covering changes are not foreseen).
-int runFrom(const std::vector<CardFace>& pool, std::vector<bool>& used, size_t i, int depth) {
-  if (depth <= 1) return 1;
-  used[i] = true;
-  int best = 0;
-  for (size_t j = 0; j < pool.size(); ++j)
-    if (!used[j] && checkPickCard(pool[j], pool[i])) best = std::max(best, runFrom(pool, used, j, depth - 1));
-  used[i] = false;
-  return 1 + best;
-}
-
-}  // namespace
-
 Card* RoundSim::bestPlay() const {
   GameControl& g = game();
   const Card* waste = g.curCard.get();
   if (!waste) return nullptr;
-  const bool chainAllowed = g.undoCards.size() > 1 || !g.drawCards.empty();
   std::vector<Card*> cards;
   std::vector<CardFace> pool;
+  std::vector<char> tappable;
   for (const auto& ref : g.gameCards) {
     Card* c = ref.get();
     if (!c || c->m_direction != 1 || !c->aboveCardLists.empty() || c->m_jumping) continue;
     cards.push_back(c);
     pool.push_back(c->face());
+    tappable.push_back(c->canClick ? 1 : 0);
   }
+  GreedyScratch scratch;
+  const std::vector<int>& runs =
+      greedyRuns(pool, tappable, waste->face(),
+                 chainBreakAllowed(static_cast<int>(g.undoCards.size()), static_cast<int>(g.drawCards.size())), scratch);
   std::vector<std::pair<int, Card*>> plays;
-  std::vector<bool> used(pool.size(), false);
-  for (size_t i = 0; i < cards.size(); ++i) {
-    Card* c = cards[i];
-    if (!c->canClick || !g.checkPickCard(c)) continue;
-    if (isChainKind(c->m_specialType) && !chainAllowed) continue;
-    // A chain break keeps the card on the board: worth one play, no run.
-    plays.emplace_back(isChainKind(c->m_specialType) ? 1 : runFrom(pool, used, i, 3), c);
-  }
+  for (size_t i = 0; i < cards.size(); ++i)
+    if (runs[i] > 0) plays.emplace_back(runs[i], cards[i]);
   // Longest run first, board order among equals; the first one a tap can reach.
   std::stable_sort(plays.begin(), plays.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   Card* best = nullptr;

@@ -1,10 +1,14 @@
 // tarnvale-sim: plays rounds of the real game headless on the virtual clock.
 //   tarnvale-sim play --level N --seed S [--script FILE|-] [--data-dir DIR] [--assets DIR]
-//   tarnvale-sim autoplay --levels A-B --games K --seed S [--add5 N] [--assets DIR]
+//   tarnvale-sim autoplay --levels A-B --games K --seed S [--add5 N] [--digest 1] [--assets DIR]
 // play prints one JSON line of the table after the opening and after every action;
-// autoplay prints one JSON line per level and a last line with the run's speed.
+// autoplay prints one JSON line per level and a last line with the run's speed; with
+// --digest 1 it prints before that a line {"digest": ...}, a hash of every round's final
+// table, which the reference-run test compares with the stored one (sim/reference_digest.txt).
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -25,7 +29,7 @@ using tarnvale::sim::SimOptions;
 
 int usage() {
   std::cerr << "usage: tarnvale-sim play --level N --seed S [--script FILE|-] [--data-dir DIR] [--assets DIR]\n"
-               "       tarnvale-sim autoplay --levels A-B --games K --seed S [--add5 N] [--assets DIR]\n";
+               "       tarnvale-sim autoplay --levels A-B --games K --seed S [--add5 N] [--digest 1] [--assets DIR]\n";
   return 2;
 }
 
@@ -76,6 +80,16 @@ int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
       !tools::toInt(args["--seed"], seed))
     return usage();
   if (args.count("--add5") && (!tools::toInt(args["--add5"], add5) || add5 < 0)) return usage();
+  long long wantDigest = 0;
+  if (args.count("--digest") && !tools::toInt(args["--digest"], wantDigest)) return usage();
+  // FNV-1a over the final tables, in play order: any change in how a round plays shows.
+  uint64_t digest = 1469598103934665603ull;
+  auto mix = [&digest](const std::string& text) {
+    for (unsigned char ch : text) {
+      digest ^= ch;
+      digest *= 1099511628211ull;
+    }
+  };
   RoundSim sim(options);
   const auto start = std::chrono::steady_clock::now();
   long long rounds = 0;
@@ -96,6 +110,7 @@ int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
       ++started;
       ++rounds;
       const bool won = sim.autoplay(static_cast<int>(add5));
+      if (wantDigest) mix(std::to_string(lv) + ":" + std::to_string(k) + ":" + sim.state().dump() + "\n");
       wins += won ? 1 : 0;
       scoreSum += sim.game().scoreNum;
       stars[won ? std::clamp(sim.game().starNum, 0, 3) : 0] += 1;
@@ -111,6 +126,11 @@ int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
       j["stars"] = {{"0", stars[0]}, {"1", stars[1]}, {"2", stars[2]}, {"3", stars[3]}};
     }
     std::cout << j.dump() << "\n";
+  }
+  if (wantDigest) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    std::cout << nlohmann::json{{"digest", hex}, {"rounds", rounds}}.dump() << "\n";
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << nlohmann::json{{"rounds", rounds}, {"wallSeconds", wall}, {"roundsPerSecond", wall > 0 ? rounds / wall : 0}}.dump()
