@@ -41,7 +41,7 @@ TEST_F(Missions, RoundEventsCountTowardTheirKinds) {
   ASSERT_TRUE(g.onAdd5CardClick());
   settle();
   EXPECT_EQ(count(13), 1);
-  ASSERT_TRUE(clickThroughCover(top()));  // the five new stock cards leave none of the top card showing
+  ASSERT_TRUE(clickThroughCover(top()));  // after +5 another card's image covers all of the top card
   settle();
   ASSERT_TRUE(g.onUndoClick());
   settle();
