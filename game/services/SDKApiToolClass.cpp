@@ -18,6 +18,8 @@ SDKApiToolClass& SDKApiToolClass::getInstance() {
   return *_instance;
 }
 
+void SDKApiToolClass::resetInstance() { _instance.reset(); }
+
 void SDKApiToolClass::initAdSDK(const AdServiceMaker& makeService) {
   engine::logDebug("initAdSDK");
   service_.reset();

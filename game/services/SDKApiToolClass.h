@@ -32,8 +32,11 @@ struct SDKApiConfig {
 
 class SDKApiToolClass {
  public:
-  /// The single instance, made on first use and never replaced.
+  /// The single instance, made on first use; replaced only by resetInstance().
   static SDKApiToolClass& getInstance();
+  /// Drops the instance and its ad service, as at launch (between tests and tool runs,
+  /// with the engine the service was started under gone).
+  static void resetInstance();
 
   /// Starts the ad service that `makeService` makes from "config/services" (handlers,
   /// start, first interstitial load), then the social-network service. Start-up calls it

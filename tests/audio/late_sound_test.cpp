@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeferredAudioDevice.h"
 #include "engine/platform/HeadlessAudioDevice.h"
+#include "uikit/AudioManger.h"
+#include "support/GameHarness.h"
 #include "support/TempDir.h"
 #include "support/Tone.h"
 #include "uikit/AudioManger.h"
@@ -26,25 +28,19 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class LateSound : public ::testing::Test {
+class LateSound : public test::GameTest {
  protected:
-  LateSound() : device_(promise_.get_future(), {"Audios/ding", "Audios/music", "Audios/never"}), engine_(config()) {}
+  LateSound() : device_(promise_.get_future(), {"Audios/ding", "Audios/music", "Audios/never"}) {}
   void SetUp() override {
-    AudioManger::resetInstance();
-    engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-      if (level >= engine::LogLevel::Warn) complaints_.emplace_back(line);
-    });
+    GameTest::SetUp();
+    setup.assets = assets_.path();
+    engine::EngineConfig c = config();
+    c.audio = &device_;
+    boot(c);
   }
   void TearDown() override {
-    AudioManger::resetInstance();
-    engine::Log::setSink({});
+    GameTest::TearDown();
     if (!real_) promise_.set_value({});  // a test that stopped early: the device must not wait forever
-  }
-  engine::EngineConfig config() {
-    engine::EngineConfig c;
-    c.assetsRoot = assets_.path();
-    c.audio = &device_;
-    return c;
   }
   // The other thread is done: a device with "ding" and "music" (not "never").
   void arrive() {
@@ -55,15 +51,13 @@ class LateSound : public ::testing::Test {
     a.clips.push_back({"Audios/ding", 8000, tone(0.2f)});
     a.clips.push_back({"Audios/music", 8000, tone(2.0f)});
     promise_.set_value(std::move(a));
-    engine_.step(kFrame);  // taken over in the frame
+    eng->step(kFrame);  // taken over in the frame
   }
 
   test::TempDir assets_;
   std::promise<DeferredAudioDevice::Arrival> promise_;  // outlives the device, which waits for it
   DeferredAudioDevice device_;
-  engine::Engine engine_;
   HeadlessAudioDevice* real_ = nullptr;
-  std::vector<std::string> complaints_;
 };
 
 TEST_F(LateSound, ASoundAskedForBeforeItsClipIsReadyIsSkippedQuietlyAndPlaysOnceReady) {
@@ -71,7 +65,7 @@ TEST_F(LateSound, ASoundAskedForBeforeItsClipIsReadyIsSkippedQuietlyAndPlaysOnce
   engine::AudioSource* early = audio.PlaySound("ding", 0);
   ASSERT_NE(early, nullptr);
   EXPECT_FALSE(early->isPlaying()) << "skipped at once, so its player is free again";
-  for (int i = 0; i < 10; ++i) engine_.step(kFrame);
+  for (int i = 0; i < 10; ++i) eng->step(kFrame);
   EXPECT_FALSE(device_.ready());
 
   arrive();
@@ -82,7 +76,7 @@ TEST_F(LateSound, ASoundAskedForBeforeItsClipIsReadyIsSkippedQuietlyAndPlaysOnce
   ASSERT_EQ(real_->history().size(), 1u);
   EXPECT_EQ(real_->history()[0].clip, "Audios/ding");
   EXPECT_FALSE(real_->history()[0].loop);
-  EXPECT_TRUE(complaints_.empty()) << complaints_.front();
+  EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
 }
 
 TEST_F(LateSound, ALoopAskedForBeforeTheDeviceStartsOnArrivalInTheStateItWasLeftIn) {
@@ -138,8 +132,7 @@ TEST_F(LateSound, ClipsKeepTheirIdsAcrossTheArrivalAndAMissingOneGoesSilent) {
 }
 
 TEST(LateSoundDevice, ABrokenHandOverLeavesTheGameSilentButRunning) {
-  std::vector<std::string> lines;
-  engine::Log::setSink([&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const test::LogCapture log;
   std::future<DeferredAudioDevice::Arrival> coming;
   {
     std::promise<DeferredAudioDevice::Arrival> promise;
@@ -152,10 +145,7 @@ TEST(LateSoundDevice, ABrokenHandOverLeavesTheGameSilentButRunning) {
   EXPECT_FALSE(device.audible());
   device.play(p, device.findClip("Audios/ding"), 1, false);
   EXPECT_FALSE(device.isPlaying(p));
-  engine::Log::setSink({});
-  bool said = false;
-  for (const std::string& l : lines) said = said || l.find("runs silent") != std::string::npos;
-  EXPECT_TRUE(said);
+  EXPECT_TRUE(log.has("runs silent"));
 }
 
 }  // namespace

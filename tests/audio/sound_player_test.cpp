@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessAudioDevice.h"
 #include "engine/resources/Resources.h"
+#include "uikit/AudioManger.h"
+#include "support/GameHarness.h"
 #include "support/TempDir.h"
 #include "support/Tone.h"
 #include "uikit/AudioManger.h"
@@ -26,37 +28,27 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class SoundPlayer : public ::testing::Test {
+class SoundPlayer : public test::GameTest {
  protected:
-  SoundPlayer() : engine_(makeConfig()) {}
   void SetUp() override {
-    AudioManger::resetInstance();
+    GameTest::SetUp();
+    setup.assets = assets_.path();
+    boot();
     device_.addClip("Audios/ding", tone(0.25f), 8000);
     device_.addClip("Audios/long", tone(1.0f), 8000);
   }
-  void TearDown() override {
-    AudioManger::resetInstance();
-    engine::Log::setSink({});
-  }
-  engine::EngineConfig makeConfig() {
-    engine::EngineConfig c;
-    c.assetsRoot = assets_.path();
-    c.audio = &device_;
-    return c;
-  }
   void run(float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) engine_.step(kFrame);
+    for (float t = 0; t < seconds; t += kFrame) eng->step(kFrame);
   }
   engine::Node* object() { return AudioManger::getInstance().audioPlayObject.get(); }
 
   test::TempDir assets_;
-  HeadlessAudioDevice device_;  // outlives the engine, as the platform's device does
-  engine::Engine engine_;
+  HeadlessAudioDevice& device_ = *sound;
 };
 
 TEST_F(SoundPlayer, SoundSwitchedOffPlaysNothingAndCreatesNoPlayer) {
-  engine_.settings().setInt("is_sound", 0);
-  engine_.settings().setInt("is_music", 0);
+  eng->settings().setInt("is_sound", 0);
+  eng->settings().setInt("is_music", 0);
   AudioManger& audio = AudioManger::getInstance();
   EXPECT_FALSE(audio.isSound);
   EXPECT_FALSE(audio.isMusic);
@@ -136,17 +128,18 @@ TEST_F(SoundPlayer, PlayerSettingsAreResetForEachSound) {
 }
 
 TEST_F(SoundPlayer, MissingClipPlaysSilenceAndIsLookedUpOnce) {
-  int warnings = 0;
-  engine::Log::setSink([&](engine::LogLevel level, std::string_view line) {
-    if (level >= engine::LogLevel::Warn && line.find("Audios/nothing") != std::string_view::npos) ++warnings;
-  });
+  auto warnings = [this] {
+    int n = 0;
+    for (const std::string& line : log.warnings()) n += line.find("Audios/nothing") != std::string::npos;
+    return n;
+  };
   AudioManger& audio = AudioManger::getInstance();
   AudioSource* p = audio.PlaySound("nothing", 0);
   ASSERT_NE(p, nullptr);  // a player is used, it just has nothing to play
   EXPECT_FALSE(p->isPlaying());
   ASSERT_EQ(audio._audioClips.count("nothing"), 1u);
   EXPECT_FALSE(audio._audioClips["nothing"]);
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(warnings(), 1);
 
   // Even once a file appears, the name stays cached as missing: no second look-up.
   const auto bytes = engine::audio::encodeWav(tone(0.5f), 8000);
@@ -155,7 +148,7 @@ TEST_F(SoundPlayer, MissingClipPlaysSilenceAndIsLookedUpOnce) {
   run(kFrame);
   AudioSource* q = audio.PlaySound("nothing", 0);
   EXPECT_FALSE(q->isPlaying());
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(warnings(), 1);
   EXPECT_FALSE(device_.findClip("Audios/nothing"));
   run(kFrame * 2);
   EXPECT_EQ(audio._soundSourcesList.size(), 1u);  // silent players come back to the pool too
@@ -170,7 +163,7 @@ TEST_F(SoundPlayer, ClipsComeFromAssetFilesAndFromClipsMadeInCode) {
   made->sampleRate = 1000;
   made->channels = 2;
   made->samples.assign(2 * 300, 0.5f);  // 0.3 s of stereo
-  engine_.resources().registerSound("Audios/blip", made);
+  eng->resources().registerSound("Audios/blip", made);
 
   AudioManger& audio = AudioManger::getInstance();
   AudioSource* chime = audio.PlaySound("chime", 0);
@@ -222,7 +215,7 @@ TEST_F(SoundPlayer, AStopHeldPastItsSoundDoesNotCutTheNextSoundOnThatPlayer) {
 TEST_F(SoundPlayer, PlayersSurviveASceneChangeAndEndWithTheEngine) {
   AudioManger& audio = AudioManger::getInstance();
   AudioSource* p = audio.PlaySound("long", 0);
-  engine_.world().destroyAllNonPersistent();
+  eng->world().destroyAllNonPersistent();
   run(kFrame);
   ASSERT_NE(object(), nullptr);
   EXPECT_TRUE(p->isPlaying());
@@ -239,7 +232,7 @@ TEST_F(SoundPlayer, PlayersSurviveASceneChangeAndEndWithTheEngine) {
     EXPECT_EQ(&AudioManger::getInstance().audioPlayObject->world(), &other.world());
   }
   // That engine is gone, and its sound player with it: the next use builds a fresh one here.
-  EXPECT_EQ(&AudioManger::getInstance().audioPlayObject->world(), &engine_.world());
+  EXPECT_EQ(&AudioManger::getInstance().audioPlayObject->world(), &eng->world());
   EXPECT_TRUE(AudioManger::getInstance().isSound);
 }
 
@@ -286,11 +279,12 @@ TEST(HeadlessAudioDevice, EndsClipsByItsClockAndLoopsPausesAndSuspends) {
 TEST(HeadlessAudioDevice, UnreadableFilesGiveTheEmptyClip) {
   test::TempDir dir;
   HeadlessAudioDevice dev;
-  engine::Log::setQuiet(true);
+  {
+  const test::LogCapture quiet;
   EXPECT_FALSE(dev.loadClip("a", dir.path() / "none.wav"));
   ASSERT_TRUE(engine::writeFileAtomic(dir.path() / "bad.wav", std::string_view("RIFF....WAVEjunk")));
   EXPECT_FALSE(dev.loadClip("b", dir.path() / "bad.wav"));
-  engine::Log::setQuiet(false);
+  }
   EXPECT_FALSE(dev.addClip("c", tone(0.1f), 0));
 }
 

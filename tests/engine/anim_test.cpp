@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AssetDir.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Effects.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -57,9 +57,9 @@ TEST(Animator, PlaysOnceWithACallbackOrLoopsAndPausesWithTime) {
   EXPECT_NEAR(hammer->localEuler().z, 45, 0.5f);
   EXPECT_EQ(done, 1);
 
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   EXPECT_FALSE(anim->play("nope"));
-  EXPECT_EQ(log.count({"Hummer", "nope"}), 1);
+  EXPECT_EQ(log.countWith({"Hummer", "nope"}), 1);
 }
 
 TEST(Animator, RelativeTracksAndSpritesOnChildNodes) {
@@ -160,11 +160,11 @@ TEST(Effects, ParticlesFlyAndTheNodeRemovesItselfAfterItsLife) {
 TEST(Effects, AMissingEffectStillGivesANodeThatGoesAway) {
   test::AssetDir assets;
   Engine engine(assets.config());
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   Node* fx = Effects::spawn(engine, "Particals/nothing", nullptr);
   Effects::spawn(engine, "Particals/nothing", nullptr);
   ASSERT_NE(fx, nullptr);
-  EXPECT_EQ(log.count({"Particals/nothing"}), 1);
+  EXPECT_EQ(log.countWith({"Particals/nothing"}), 1);
   const NodeHandle handle = fx->handle();
   frames(engine, 40);
   EXPECT_FALSE(handle);

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/SceneManager.h"
@@ -117,23 +117,23 @@ TEST_F(HeadlessTest, AScriptTapsWaitsChecksAndDumps) {
 }
 
 TEST_F(HeadlessTest, FailedChecksAndBadLinesGiveNonZeroResults) {
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   std::string dumps;
   EXPECT_EQ(run("expect Canvas/bg/lvText text Level 9\ndump Canvas/bg\n", &dumps), 1);
-  EXPECT_EQ(log.count({"test.script:1", "Level 1", "Level 9"}), 1);
+  EXPECT_EQ(log.countWith({"test.script:1", "Level 1", "Level 9"}), 1);
   EXPECT_FALSE(dumps.empty());  // the script went on after the failed check
 
   EXPECT_EQ(run("tap Canvas/bg/missing\n"), 1);
   EXPECT_EQ(run("expect Canvas/bg/lvText colour red\n"), 1);
   EXPECT_EQ(run("wait 0.1\njump 3\ndump\n", &dumps), 2);
   EXPECT_TRUE(dumps.empty());  // stopped at the unknown command
-  EXPECT_EQ(log.count({"test.script:2", "jump"}), 1);
+  EXPECT_EQ(log.countWith({"test.script:2", "jump"}), 1);
   EXPECT_EQ(run("wait soon\n"), 2);
   EXPECT_EQ(run("tap \"Canvas/bg\n"), 2);
 }
 
 TEST_F(HeadlessTest, ShotsGoToTheFrontEndsHookAtTheScriptsMoment) {
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   std::vector<std::pair<std::string, std::string>> shots;  // file, label text at that moment
   bool writable = true;
   auto hook = [&](const std::string& file) {
@@ -154,7 +154,7 @@ TEST_F(HeadlessTest, ShotsGoToTheFrontEndsHookAtTheScriptsMoment) {
   // A picture that could not be written fails the run, and the script goes on.
   writable = false;
   EXPECT_EQ(runWith("shot full-disk.png\nexpect Canvas/bg/lvText text Level 2 of 1000\n"), 1);
-  EXPECT_EQ(log.count({"shots.script:1", "full-disk.png", "not written"}), 1);
+  EXPECT_EQ(log.countWith({"shots.script:1", "full-disk.png", "not written"}), 1);
 
   EXPECT_EQ(runWith("shot\n"), 2);
   EXPECT_EQ(runWith("shot a.png b.png\n"), 2);
@@ -163,6 +163,6 @@ TEST_F(HeadlessTest, ShotsGoToTheFrontEndsHookAtTheScriptsMoment) {
   // Headless, with no renderer: logged, failed, and the checks after it still run.
   std::string dumps;
   EXPECT_EQ(run("shot board.png\ndump Canvas/bg\n", &dumps), 1);
-  EXPECT_EQ(log.count({"test.script:1", "board.png", "no renderer"}), 1);
+  EXPECT_EQ(log.countWith({"test.script:1", "board.png", "no renderer"}), 1);
   EXPECT_FALSE(dumps.empty());
 }

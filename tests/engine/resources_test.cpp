@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AssetDir.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/resources/Resources.h"
 
 using namespace engine;
@@ -28,7 +28,7 @@ TEST(Resources, TextAssetsResolveByPathWithOrWithoutExtension) {
 TEST(Resources, AMissingResourceIsLoggedOnceByName) {
   test::AssetDir assets;
   Resources res(assets.path());
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   EXPECT_FALSE(res.text("Maps/map9999"));
   EXPECT_FALSE(res.text("Maps/map9999"));
   EXPECT_EQ(res.json("Maps/map9999"), nullptr);
@@ -36,9 +36,9 @@ TEST(Resources, AMissingResourceIsLoggedOnceByName) {
   EXPECT_EQ(res.sprite("card/hei_14"), nullptr);
   EXPECT_EQ(res.sound("Audios/nothing"), nullptr);
   EXPECT_EQ(res.sound("Audios/nothing"), nullptr);
-  EXPECT_EQ(log.count({"Maps/map9999"}), 1);
-  EXPECT_EQ(log.count({"card/hei_14"}), 1);
-  EXPECT_EQ(log.count({"Audios/nothing"}), 1);
+  EXPECT_EQ(log.countWith({"Maps/map9999"}), 1);
+  EXPECT_EQ(log.countWith({"card/hei_14"}), 1);
+  EXPECT_EQ(log.countWith({"Audios/nothing"}), 1);
   EXPECT_EQ(log.lines.size(), 3u);
   EXPECT_FALSE(res.exists("Maps/map9999"));
 }
@@ -47,22 +47,22 @@ TEST(Resources, PathsCannotLeaveTheAssetsFolder) {
   test::AssetDir assets;
   assets.write("inside/secret.txt", "hidden");
   Resources res(assets.path() / "inside" / "assets");
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   EXPECT_FALSE(res.text("../secret"));
   EXPECT_FALSE(res.text("/etc/hostname"));
   EXPECT_FALSE(res.hasText("../secret"));
-  EXPECT_EQ(log.count({"rejected", "../secret"}), 1);
+  EXPECT_EQ(log.countWith({"rejected", "../secret"}), 1);
 }
 
 TEST(Resources, MalformedJsonNamesTheFileAndTheProblem) {
   test::AssetDir assets;
   assets.write("Prefabs/broken.json", "{\"name\": \"x\",, }");
   Resources res(assets.path());
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   EXPECT_EQ(res.json("Prefabs/broken"), nullptr);
   EXPECT_EQ(res.json("Prefabs/broken"), nullptr);
   ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.count({"Prefabs/broken.json", "parse error"}), 1) << log.lines[0];
+  EXPECT_EQ(log.countWith({"Prefabs/broken.json", "parse error"}), 1) << log.lines[0];
   EXPECT_TRUE(res.text("Prefabs/broken"));  // the text itself is still there
 }
 
@@ -76,7 +76,7 @@ TEST(Resources, SpritesDeclareTheirSizeInTheFileHeader) {
   assets.write("bg/main.png", png);
   assets.write("bg/fake.png", "GIF89a not a png at all....");
   Resources res(assets.path());
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
 
   const SpriteInfo* card = res.sprite("card/hei_12");
   ASSERT_NE(card, nullptr);
@@ -92,8 +92,8 @@ TEST(Resources, SpritesDeclareTheirSizeInTheFileHeader) {
 
   EXPECT_EQ(res.sprite("ui/bad"), nullptr);
   EXPECT_EQ(res.sprite("bg/fake"), nullptr);
-  EXPECT_EQ(log.count({"ui/bad.svg", "viewBox"}), 1);
-  EXPECT_EQ(log.count({"bg/fake.png", "signature"}), 1);
+  EXPECT_EQ(log.countWith({"ui/bad.svg", "viewBox"}), 1);
+  EXPECT_EQ(log.countWith({"bg/fake.png", "signature"}), 1);
 }
 
 TEST(Resources, SoundsComeFromTheRegistryOrFromFiles) {

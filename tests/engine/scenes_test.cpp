@@ -2,7 +2,7 @@
 // at 0.9 until activation.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
@@ -55,11 +55,11 @@ TEST_F(ScenesTest, LoadSwapsScenesAtTheEndOfTheFrameAndKeepsPersistentRoots) {
   EXPECT_EQ(root("AudioManger"), sound);
   EXPECT_EQ(scenes().current(), "MainScene");
 
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   scenes().load("NoScene");
   engine_.step(1 / 60.f);
   EXPECT_EQ(scenes().current(), "MainScene");
-  EXPECT_EQ(log.count({"NoScene"}), 1);
+  EXPECT_EQ(log.countWith({"NoScene"}), 1);
 }
 
 TEST_F(ScenesTest, BackgroundLoadHoldsAtNinetyPercentUntilActivated) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AssetDir.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/anim/Animator.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Button.h"
@@ -135,12 +135,12 @@ TEST_F(TemplatesTest, UnknownAndMalformedTemplatesCreateNothingAndSaySo) {
   assets_.write("Prefabs/badSyntax.json", R"({"name": "x", )");
   assets_.write("Prefabs/loop.json", R"({"children": [{"template": "Prefabs/loop"}]})");
   assets_.write("Prefabs/typo.json", R"({"postion": [1, 2]})");
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   const size_t before = engine_->world().nodeCount();
 
   EXPECT_EQ(templates().instantiate("Prefabs/nowhere", canvas_), nullptr);
   EXPECT_EQ(templates().instantiate("Prefabs/nowhere", canvas_), nullptr);
-  EXPECT_EQ(log.count({"Prefabs/nowhere"}), 1);
+  EXPECT_EQ(log.countWith({"Prefabs/nowhere"}), 1);
 
   struct Case { const char* path; const char* problem; };
   const Case cases[] = {{"Prefabs/badField", "position"},
@@ -150,18 +150,18 @@ TEST_F(TemplatesTest, UnknownAndMalformedTemplatesCreateNothingAndSaySo) {
                         {"Prefabs/typo", "postion"}};
   for (const auto& c : cases) {
     EXPECT_EQ(templates().instantiate(c.path, canvas_), nullptr) << c.path;
-    EXPECT_EQ(log.count({std::string(c.path) + ".json", c.problem}), 1) << c.path;
+    EXPECT_EQ(log.countWith({std::string(c.path) + ".json", c.problem}), 1) << c.path;
   }
   EXPECT_EQ(engine_->world().nodeCount(), before);
 }
 
 TEST_F(TemplatesTest, AGameComponentThatCannotBeMadeIsReportedAndTheWindowStillOpens) {
-  test::LogCapture log;
+  test::LogCapture log{engine::LogLevel::Info};
   const nlohmann::json description = {{"name", "w"}, {"components", {{{"type", "RewardWindow"}}}}};
   Node* w = templates().instantiateDescription(description, canvas_, "\"test window\"");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->getComponent<RewardWindow>(), nullptr);
-  EXPECT_EQ(log.count({"test window", "RewardWindow", "claim"}), 1);
+  EXPECT_EQ(log.countWith({"test window", "RewardWindow", "claim"}), 1);
 }
 
 TEST_F(TemplatesTest, ACopyOfALiveNodeKeepsItsCurrentLookAndTemplateComponents) {

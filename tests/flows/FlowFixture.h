@@ -33,7 +33,9 @@
 #include "services/LocalAdService.h"
 #include "shell/GameBoot.h"
 #include "shell/StartScene.h"
-#include "support/GameTestEnv.h"
+#include "uikit/Utils.h"
+#include "support/GameHarness.h"
+
 #include "support/TempDir.h"
 #include "uikit/Utils.h"
 #include "uikit/WindowFrame.h"
@@ -73,40 +75,23 @@ inline std::vector<nlohmann::json> readJsonLines(const std::filesystem::path& fi
   return out;
 }
 
-class Flow : public ::testing::Test {
+class Flow : public test::GameTest {
  protected:
   void SetUp() override {
-    test::resetGameState();
-    tarnvale::ConstValue::hasInitSdk = false;
-    tarnvale::ConstValue::starNum = 3;
-    tarnvale::ConstValue::freePasterWatch = true;
-    tarnvale::Utils::isLoadAding = false;
-    tarnvale::RecordsContext::setDataFolder(dir.path());
-    tarnvale::RecordsContext::setClock(&clock);
+    GameTest::SetUp();
+    recordsOnDisk();
+    setup.dataFolder = true;
+    setup.soundDevice = false;
+    setup.seed = 3;
     // A player past the guided first uses of the tools: no tool tip covers the table.
     data().freeUndo = data().freeWild = data().freeAdd5 = true;
-  }
-  void TearDown() override {
-    driver.reset();
-    eng.reset();
-    tarnvale::RecordsContext::setClock(nullptr);
-    tarnvale::Utils::isLoadAding = false;
-    test::clearGameState();
   }
 
   /// A new launch for the next case of a table: engine gone, data folder emptied, the
   /// process-wide state back to a fresh start.
-  void restart() {
-    TearDown();
-    std::filesystem::remove_all(dir.path());
-    std::filesystem::create_directories(dir.path());
-    log.lines.clear();
-    SetUp();
-  }
+  void restart() { relaunch(); }
 
-  tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
-  tarnvale::TimeInfo& info() { return tarnvale::TimeManger::GetTimeInfo(); }
-  std::string scene() const { return eng->scenes().current(); }
+  tarnvale::TimeInfo& info() { return timeInfo(); }
 
   /// Starts the game on `level` as the front end does. `levelText` stands in for the level
   /// files the rounds of this test open (every level from `level` on, for `rounds` levels);
@@ -114,15 +99,10 @@ class Flow : public ::testing::Test {
   void launch(int level, const std::string& levelText = chainLevel(), int rounds = 3,
               const std::string& servicesConfig = {}) {
     data().curlevel = level;
-    engine::EngineConfig cfg = test::shippedConfig();
-    cfg.localClock = &clock;
-    cfg.dataFolder = dir.path();
-    cfg.seed = 3;
-    eng = std::make_unique<engine::Engine>(cfg);
+    boot();
     if (!levelText.empty())
       for (int lv = level; lv < level + rounds; ++lv) eng->resources().putText("Maps/map" + std::to_string(lv), levelText);
     if (!servicesConfig.empty()) eng->resources().putText("config/services", servicesConfig);
-    driver = std::make_unique<engine::HeadlessDriver>(*eng);
     tarnvale::bootGame(*eng);
     driver->frame();
   }
@@ -280,20 +260,13 @@ class Flow : public ::testing::Test {
     tarnvale::TimeInfo time;
   };
   Saved relaunchRecords() {
-    driver.reset();
-    eng.reset();
+    shutdown();
     tarnvale::DataManager::resetForTests();
     tarnvale::TimeManger::resetForTests();
     return {tarnvale::DataManager::GetGameData(), tarnvale::TimeManger::GetTimeInfo()};
   }
 
-  std::vector<nlohmann::json> analytics() const { return readJsonLines(dir.path() / tarnvale::CloudClient::kAnalyticsFile); }
-
-  test::TempDir dir;
-  test::LogLines log;
-  engine::ManualLocalClock clock{{2026, 3, 3, 12, 0, 0, 0}};  // a Tuesday: no win streak starts by itself
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<engine::HeadlessDriver> driver;
+  std::vector<nlohmann::json> analytics() { return readJsonLines(dataDir() / tarnvale::CloudClient::kAnalyticsFile); }
 };
 
 }  // namespace flowtest

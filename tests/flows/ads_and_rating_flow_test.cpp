@@ -102,7 +102,7 @@ TEST_F(Flow, InterstitialFollowsOnlyOddLevelsAboveTwentyTwo) {
     clearBoard();
     ASSERT_TRUE(runUntil([&] { return driver->find("GameScene/winLayer") != nullptr; }, 8, "the win window"));
     EXPECT_EQ(driver->find(kInterstitial) != nullptr, shows);
-    EXPECT_EQ(log.count("attribution sent: interstitial_shown"), shows ? 1 : 0);
+    EXPECT_EQ(log.countExact("attribution sent: interstitial_shown"), shows ? 1 : 0);
   }
 }
 
@@ -153,8 +153,8 @@ TEST_F(Flow, OneWonRoundLeavesItsEventsInTheAnalyticsLog) {
                                                 {{"event", "video_win_click"}, {"level", 13}},
                                                 {{"event", "video_win_success"}, {"level", 13}}};
   EXPECT_EQ(analytics(), expected);
-  EXPECT_EQ(log.count("StatsSdk Event level_start level=12"), 1);
-  EXPECT_EQ(log.count("StatsSdk FinishLevel 12"), 1);
+  EXPECT_EQ(log.countExact("StatsSdk Event level_start level=12"), 1);
+  EXPECT_EQ(log.countExact("StatsSdk FinishLevel 12"), 1);
 }
 
 TEST_F(Flow, WithoutTheCloudServiceARoundLogsNoAnalytics) {
@@ -168,9 +168,9 @@ TEST_F(Flow, WithoutTheCloudServiceARoundLogsNoAnalytics) {
   homeAfterWin();
   EXPECT_EQ(data().curlevel, 13);
   EXPECT_FALSE(tarnvale::CloudSdk::cloudInitialized);
-  EXPECT_EQ(log.count("CloudEvent level_start level=12"), 1) << "the round did ask";
-  EXPECT_EQ(log.countContaining("StatsSdk Event"), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / tarnvale::CloudClient::kAnalyticsFile));
+  EXPECT_EQ(log.countExact("CloudEvent level_start level=12"), 1) << "the round did ask";
+  EXPECT_EQ(log.countWith("StatsSdk Event"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / tarnvale::CloudClient::kAnalyticsFile));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The home screen opened on a headless engine with the shipped layout and art, records in
-// memory (or in a temporary folder), a fixed local clock and map pages written by the
-// test, so each test starts as a fresh visit to the home screen.
+// The home screen opened on the test harness with the shipped layout and art, records in
+// memory (or in the harness's data folder), the fixed local date and map pages written by
+// the test, so each test starts as a fresh visit to the home screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/LogCapture.h"
 #include "engine/core/LocalClock.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/resources/Resources.h"
@@ -31,7 +30,9 @@
 #include "game/table/ConstValue.h"
 #include "game/table/GameScene.h"
 #include "shell/GameBoot.h"
-#include "support/GameTestEnv.h"
+#include "uikit/Utils.h"
+#include "support/GameHarness.h"
+
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 
@@ -59,27 +60,18 @@ inline std::string spriteOf(engine::Node* n) {
   return i ? i->sprite() : "<no image>";
 }
 
-class Home : public ::testing::Test {
+class Home : public test::GameTest {
  protected:
   void SetUp() override {
-    test::resetGameState();
-    tarnvale::ConstValue::starNum = 3;
-  }
-  void TearDown() override {
-    driver.reset();
-    eng.reset();
-    test::clearGameState();
+    GameTest::SetUp();
+    setup.soundDevice = false;
   }
 
-  tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
-  tarnvale::TimeInfo& info() { return tarnvale::TimeManger::GetTimeInfo(); }
+  tarnvale::TimeInfo& info() { return timeInfo(); }
 
   /// Builds the home screen and runs the frame in which its components start.
   void openHome() {
-    engine::EngineConfig cfg = test::shippedConfig();
-    cfg.localClock = &clock;
-    eng = std::make_unique<engine::Engine>(cfg);
-    driver = std::make_unique<engine::HeadlessDriver>(*eng);
+    boot();
     for (const auto& [path, text] : texts) eng->resources().putText(path, text);
     tarnvale::registerGameComponents();
     tarnvale::registerGameScene(*eng);
@@ -105,12 +97,8 @@ class Home : public ::testing::Test {
     return -1;
   }
 
-  engine::ManualLocalClock clock{{2026, 3, 3, 12, 0, 0, 0}};  // a Tuesday
   /// Text assets put in memory before the scene opens ("data/lv_da_1_20", "Maps/map5").
   std::map<std::string, std::string> texts;
-  test::LogCapture log;
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<engine::HeadlessDriver> driver;
 };
 
 }  // namespace hometest

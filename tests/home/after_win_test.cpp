@@ -36,8 +36,7 @@ class AfterWin : public Home {
 };
 
 TEST_F(AfterWin, MarkerHopsToTheNextLevelAndPaysItsReward) {
-  test::TempDir dir;
-  tarnvale::RecordsContext::setDataFolder(dir.path());
+  recordsOnDisk();
   texts["data/lv_da_1_20"] = pageJson(20, {{5, 1}, {6, 3}});
   comeBackAfterWinning(5, 2);
 
@@ -155,7 +154,7 @@ TEST_F(AfterWin, ChestOnLevelTwentyOpensTheNextPage) {
   driver->advance(6.0f);
   // No box window in the game yet: only its frame shows, the map pays the chest itself,
   // and the page opens once the frame is closed.
-  EXPECT_EQ(log.count({"Prefabs/boxReward"}), 1);
+  EXPECT_EQ(log.countWith({"Prefabs/boxReward"}), 1);
   EXPECT_EQ(data().coin, 500);
   EXPECT_EQ(info().mapIndex, 0);
   ASSERT_TRUE(driver->tap("MainScene/boxReward/bg/closeBtn"));

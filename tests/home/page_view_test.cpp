@@ -63,7 +63,7 @@ TEST_F(Home, DraggingTheMainPageLeftSnapsToTheAlbumPage) {
   EXPECT_FLOAT_EQ(home()->topBg->localPosition().y, 640);
 
   view->pageTo(7);
-  EXPECT_EQ(log.count({"页码不存在"}), 1);
+  EXPECT_EQ(log.countWith({"页码不存在"}), 1);
   EXPECT_NEAR(view->rect->normalizedPosition(), 1.0f / 3, 1e-4);
 }
 

@@ -80,7 +80,7 @@ TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(driver->tap(c.button));
-    EXPECT_EQ(log.count({c.window, "only its frame opens"}), 1);
+    EXPECT_EQ(log.countWith({c.window, "only its frame opens"}), 1);
     driver->advance(0.5f);
     engine::Node* frame = driver->find(std::string("MainScene/") + c.frame);
     ASSERT_NE(frame, nullptr);

@@ -73,6 +73,9 @@ class KindTable : public roundtest::Round {
   /// Opens the shipped level `lv` and stops before the opening turns any card.
   GameControl& openShipped(int lv, uint64_t seed) {
     data().curlevel = lv;
+    // A player past level 10 has had the free tools of the early guides; without this the
+    // free-undo tip of level 3 would hold its blocker over the table at the first draw.
+    data().freeUndo = data().freeWild = data().freeAdd5 = true;
     makeEngine(seed);
     eng->scenes().load("GameScene");
     eng->step(1.0f / 60);
@@ -211,7 +214,7 @@ class KindTable : public roundtest::Round {
 /// levels past the early guides that hold it; more of them for chains, whose break has two
 /// outcomes (the one that draws from the stock needs a waste history of one card).
 std::vector<int> levelsWithSpecials() {
-  engine::Resources res(test::shippedConfig().assetsRoot);
+  engine::Resources res(test::shippedAssets());
   std::map<int, int> perKind;
   std::set<int> levels;
   const std::set<int> guided{15, 30, 50, 70, 90};
@@ -239,7 +242,7 @@ TEST_F(KindTable, RoundAndFastModelAgreeMoveByMoveOverSeededDeals) {
   for (int lv : levels)
     for (int s = 1; s <= seedsPerLevel && failed < 3; ++s) {
       eng.reset();
-      test::resetGameState();
+      tarnvale::resetGameGlobals();
       const int n = playDeal(lv, static_cast<uint64_t>(s) * 101u + static_cast<uint64_t>(lv));
       ++deals;
       moves += n;

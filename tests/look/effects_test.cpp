@@ -15,14 +15,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Effects.h"
 #include "engine/anim/ParticleEmitter.h"
-#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/table/TableRules.h"
 #include "shell/GameBoot.h"
-#include "support/GameTestEnv.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -112,30 +111,19 @@ Drawn drawnBy(Node& root) {
   return d;
 }
 
-class Looks : public ::testing::TestWithParam<Look> {
+class Looks : public test::GameTest, public ::testing::WithParamInterface<Look> {
  protected:
   void SetUp() override {
-    engine::Log::setQuiet(true);
-    engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-      if (level >= engine::LogLevel::Warn) warnings.emplace_back(line);
-    });
-    test::resetGameState();
-    eng = std::make_unique<engine::Engine>(test::shippedConfig());
+    GameTest::SetUp();
+    setup.soundDevice = false;
+    boot();
     tarnvale::registerGameComponents();
     stage = eng->world().createNode("stage", nullptr);
-  }
-  void TearDown() override {
-    eng.reset();
-    test::clearGameState();
-    engine::Log::setSink({});
-    engine::Log::setQuiet(false);
   }
   void advance(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) eng->step(1.0f / 60);
   }
 
-  std::vector<std::string> warnings;  // a missing picture, clip target or component says so here
-  std::unique_ptr<engine::Engine> eng;
   Node* stage = nullptr;
 };
 
@@ -167,7 +155,8 @@ TEST_P(Looks, ShowsRealArtCarriesItsClipsAndIsOverAfterItsLife) {
     EXPECT_EQ(last.emitters, 0) << look.path;
     EXPECT_EQ(last.visibleImages, 0) << look.path << " still shows after " << look.life << " s";
   }
-  for (const std::string& line : warnings) ADD_FAILURE() << look.path << ": " << line;
+  // A missing picture, clip target or component says so in a warning.
+  for (const std::string& line : log.warnings()) ADD_FAILURE() << look.path << ": " << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(RoundAndResults, Looks, ::testing::ValuesIn(looks()), [](const ::testing::TestParamInfo<Look>& param) {

@@ -16,6 +16,7 @@
 #include "game/records/RecordsContext.h"
 #include "game/records/StorageUtil.h"
 #include "game/records/TimeManger.h"
+#include "support/GameHarness.h"
 #include "support/TempDir.h"
 
 using namespace tarnvale;
@@ -23,41 +24,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SaveFiles : public ::testing::Test {
+class SaveFiles : public test::GameTest {
  protected:
   void SetUp() override {
-    RecordsContext::reset();
-    RecordsContext::setDataFolder(dir.path());
-    RecordsContext::setClock(&clock);
-    DataManager::resetForTests();
-    TimeManger::resetForTests();
-    engine::Log::setQuiet(true);
-    engine::Log::setSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
-  }
-  void TearDown() override {
-    engine::Log::setSink({});
-    engine::Log::setQuiet(false);
-    DataManager::resetForTests();
-    TimeManger::resetForTests();
-    RecordsContext::reset();
+    GameTest::SetUp();
+    clock.set({2026, 3, 14, 9, 26, 53, 0});
+    recordsOnDisk();
   }
 
-  fs::path file(std::string_view name) const { return dir.path() / std::string(name); }
-  std::vector<fs::path> keptAside(std::string_view name) const {
+  fs::path file(std::string_view name) { return dataDir() / std::string(name); }
+  std::vector<fs::path> keptAside(std::string_view name) {
     std::vector<fs::path> found;
-    for (const auto& e : fs::directory_iterator(dir.path()))
+    for (const auto& e : fs::directory_iterator(dataDir()))
       if (e.path().filename().string().rfind(std::string(name) + ".unreadable-", 0) == 0) found.push_back(e.path());
     return found;
   }
   bool logged(std::string_view part) const {
-    for (const auto& l : logLines)
+    for (const auto& l : log.lines)
       if (l.find(part) != std::string::npos) return true;
     return false;
   }
-
-  test::TempDir dir;
-  engine::ManualLocalClock clock{{2026, 3, 14, 9, 26, 53, 0}};
-  std::vector<std::string> logLines;
 };
 
 }  // namespace
@@ -70,7 +56,7 @@ TEST_F(SaveFiles, FirstStartGivesDefaultsAndWritesThePlayerRecordAtOnce) {
   EXPECT_EQ(d.championLevel, 1);
   EXPECT_TRUE(fs::exists(file(kGameDataFile)));
   EXPECT_EQ(decodeGameData(engine::readFileBytes(file(kGameDataFile)).value()).record, GameData{});
-  EXPECT_TRUE(logged("no Exists  " + dir.path().string()));
+  EXPECT_TRUE(logged("no Exists  " + dataDir().string()));
 
   const TimeInfo& t = TimeManger::GetTimeInfo();
   EXPECT_EQ(t.packTime1, -1);
@@ -223,13 +209,13 @@ TEST_F(SaveFiles, WithoutADataFolderTheRecordsLiveInMemory) {
   EXPECT_FALSE(DataManager::SetGameData());
   EXPECT_EQ(DataManager::GetGameData().coin, 5);
   EXPECT_EQ(TimeManger::GetTimeInfo(), TimeInfo{});
-  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_TRUE(fs::is_empty(dataDir()));
 }
 
 TEST_F(SaveFiles, AMissingDataFolderIsMadeByTheFirstSave) {
-  RecordsContext::setDataFolder(dir.path() / "fresh" / "device");
+  RecordsContext::setDataFolder(dataDir() / "fresh" / "device");
   DataManager::GetGameData();
-  EXPECT_TRUE(fs::is_regular_file(dir.path() / "fresh" / "device" / std::string(kGameDataFile)));
+  EXPECT_TRUE(fs::is_regular_file(dataDir() / "fresh" / "device" / std::string(kGameDataFile)));
 }
 
 TEST_F(SaveFiles, TaskListAndAlbumRoundTripThroughTheirFiles) {

@@ -30,7 +30,9 @@
 #include "game/table/GameScene.h"
 #include "shell/GameBoot.h"
 #include "shell/SettingCtrl.h"
-#include "support/GameTestEnv.h"
+#include "uikit/Utils.h"
+#include "support/GameHarness.h"
+
 #include "uikit/AudioManger.h"
 #include "uikit/SceneMusic.h"
 #include "uikit/Utils.h"
@@ -38,35 +40,22 @@
 namespace resultstest {
 
 
-using test::LogLines;
-
-class Results : public ::testing::Test {
+class Results : public test::GameTest {
  protected:
   void SetUp() override {
-    test::resetGameState();
-    tarnvale::ConstValue::starNum = 3;
+    GameTest::SetUp();
     std::vector<int16_t> music(8000 * 30, 1000);
-    device.addClip("Audios/music", music, 8000);
-  }
-  void TearDown() override {
-    driver.reset();
-    eng.reset();
-    test::clearGameState();
+    sound->addClip("Audios/music", music, 8000);
   }
 
-  tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
-  tarnvale::TimeInfo& time() { return tarnvale::TimeManger::GetTimeInfo(); }
-  std::string scene() const { return eng->scenes().current(); }
+  tarnvale::TimeInfo& time() { return timeInfo(); }
 
   /// An engine with the game's and the results' component types and two scenes: the real
   /// round and a stand-in home screen. `w` x `h` is the screen.
   void boot(int w = 720, int h = 1280) {
-    engine::EngineConfig cfg = test::shippedConfig();
-    cfg.screenWidth = w;
-    cfg.screenHeight = h;
-    cfg.audio = &device;
-    eng = std::make_unique<engine::Engine>(cfg);
-    driver = std::make_unique<engine::HeadlessDriver>(*eng);
+    setup.screenWidth = w;
+    setup.screenHeight = h;
+    EngineTest::boot();
     tarnvale::registerGameComponents();
     eng->scenes().registerScene("MainScene", [](engine::Engine& e) {
       e.world().createNode("MainScene", engine::Canvas::findOrCreate(e.world()))->setSize({720, 1280});
@@ -117,10 +106,6 @@ class Results : public ::testing::Test {
     return -1;
   }
 
-  LogLines log;
-  engine::HeadlessAudioDevice device;  // outlives the engine, as the platform's does
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<engine::HeadlessDriver> driver;
 };
 
 }  // namespace resultstest

@@ -51,7 +51,7 @@ TEST_F(Quit, GivingUpWithoutAMatchGoesStraightHome) {
   driver->advance(0.5f);
   EXPECT_EQ(scene(), "MainScene");
   EXPECT_EQ(data().coin, coins);
-  EXPECT_EQ(log.countContaining("level_lose"), 0);
+  EXPECT_EQ(log.countWith("level_lose"), 0);
 }
 
 TEST_F(Quit, GivingUpAfterMatchesOpensTheLoseScreen) {
@@ -67,8 +67,8 @@ TEST_F(Quit, GivingUpAfterMatchesOpensTheLoseScreen) {
   ASSERT_NE(lose, nullptr);
   EXPECT_EQ(data().coin, coins + 62);
   EXPECT_EQ(missionCount(10), 62);
-  EXPECT_EQ(log.count("CloudEvent level_lose level=12"), 1);
-  EXPECT_EQ(log.count("StatsSdk FailLevel 12"), 1);
+  EXPECT_EQ(log.countExact("CloudEvent level_lose level=12"), 1);
+  EXPECT_EQ(log.countExact("StatsSdk FailLevel 12"), 1);
   // The quit window shrinks away under it; the round stays until the lose screen leaves.
   driver->advance(0.6f);
   EXPECT_EQ(driver->find("GameScene/quitLayer"), nullptr);
@@ -121,7 +121,7 @@ TEST_F(Quit, AWonRoundPaysThroughItsWinWindowAndCannotBeGivenUp) {
   EXPECT_EQ(data().coin, coins + win->total);
   EXPECT_EQ(data().curlevel, 13);
   EXPECT_EQ(missionCount(8), 1);
-  EXPECT_EQ(log.countContaining("level_lose"), 0);
+  EXPECT_EQ(log.countWith("level_lose"), 0);
 }
 
 TEST_F(Quit, FoldingOutBlocksTheGearForItsWholeAnimation) {
@@ -190,15 +190,15 @@ TEST_F(Quit, SwitchingSoundOnMakesNoClick) {
   openRound();
   SettingCtrl* c = corner();
   c->OnSoundClick();  // on -> off: the click is still heard
-  EXPECT_EQ(log.count("sound button"), 1);
+  EXPECT_EQ(log.countExact("sound button"), 1);
   EXPECT_EQ(eng->settings().getInt("is_sound", 1), 0);
   EXPECT_EQ(c->soundBtn->getComponent<engine::Image>()->sprite(), c->soundSprites[1]);
 
   log.lines.clear();
-  const int plays = static_cast<int>(device.history().size());
+  const int plays = static_cast<int>(sound->history().size());
   c->OnSoundClick();  // off -> on: silent
-  EXPECT_EQ(log.count("sound button"), 0);
-  EXPECT_EQ(static_cast<int>(device.history().size()), plays);
+  EXPECT_EQ(log.countExact("sound button"), 0);
+  EXPECT_EQ(static_cast<int>(sound->history().size()), plays);
   EXPECT_TRUE(tarnvale::AudioManger::getInstance().isSound);
   EXPECT_EQ(eng->settings().getInt("is_sound", 0), 1);
 }
@@ -243,8 +243,7 @@ TEST_F(Results, CornerStartsFromTheStoredSwitchesAndTheScreenShape) {
 
 TEST_F(Results, ABadRatingLeavesTheRequestForLaterAGoodOneOpensTheStorePage) {
   const std::string storePage = "store page: market://details?id=com.quillmoor.tarnvale.free";
-  test::TempDir dir;
-  tarnvale::RecordsContext::setDataFolder(dir.path());
+  recordsOnDisk();
   boot();
   tarnvale::RateLayer* rate = open<tarnvale::RateLayer>("Prefabs/rate");
   ASSERT_NE(rate, nullptr);
@@ -253,7 +252,7 @@ TEST_F(Results, ABadRatingLeavesTheRequestForLaterAGoodOneOpensTheStorePage) {
   driver->frame();
   EXPECT_EQ(driver->find("rate"), nullptr);
   EXPECT_FALSE(time().isRate);
-  EXPECT_EQ(log.count(storePage), 0);
+  EXPECT_EQ(log.countExact(storePage), 0);
 
   rate = open<tarnvale::RateLayer>("Prefabs/rate");
   driver->advance(0.5f);
@@ -262,7 +261,7 @@ TEST_F(Results, ABadRatingLeavesTheRequestForLaterAGoodOneOpensTheStorePage) {
   EXPECT_EQ(driver->find("rate"), nullptr);
   EXPECT_TRUE(time().isRate);
   EXPECT_TRUE(tarnvale::TimeManger::LoadData().isRate) << "the good rating is saved";
-  EXPECT_EQ(log.count(storePage), 1);
+  EXPECT_EQ(log.countExact(storePage), 1);
 }
 
 }  // namespace

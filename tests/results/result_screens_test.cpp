@@ -95,19 +95,19 @@ TEST_F(Results, WinVideoPaysThreeHundredInSixSteps) {
   // With no video ready nothing is paid and the button stays.
   win->adsClick();
   driver->advance(1);
-  EXPECT_EQ(log.count("CloudEvent video_win_click level=13"), 1);
+  EXPECT_EQ(log.countExact("CloudEvent video_win_click level=13"), 1);
   EXPECT_EQ(data().coin, coins);
   EXPECT_TRUE(win->adBtn->node().activeSelf());
   EXPECT_FLOAT_EQ(win->adBtn->node().localScale().x, 1);
 
   // The facade reports the reward: the window pays on its own timer 0.1 s later.
   win->onCompleteCallBack();
-  EXPECT_EQ(log.count("视频成功 onCompleteCallBack"), 1);
+  EXPECT_EQ(log.countExact("视频成功 onCompleteCallBack"), 1);
   driver->frame();
   EXPECT_EQ(data().coin, coins);
   driver->advance(0.1f);
   EXPECT_EQ(data().coin, coins + 300);
-  EXPECT_EQ(log.count("CloudEvent video_win_success level=13"), 1);
+  EXPECT_EQ(log.countExact("CloudEvent video_win_success level=13"), 1);
 
   std::vector<std::string> shown{text(win->TextTotal)};
   for (int i = 0; i < 90; ++i) {
@@ -139,7 +139,7 @@ TEST_F(Results, WinContinueBreaksTheChestOnceAndGoesHome) {
   // Pressed before the chest began to idle: it breaks and stays broken.
   ASSERT_TRUE(driver->tap("winLayer/bg/claimBtn"));
   win->continueClick();
-  EXPECT_EQ(log.count("sound winbox"), 1);
+  EXPECT_EQ(log.countExact("sound winbox"), 1);
   EXPECT_TRUE(driver->find("winLayer/bg/box1/Hummer")->activeSelf());
   driver->advance(2.1f);
   engine::Node* chest = driver->find("winLayer/bg/box1/boxAni");
@@ -208,11 +208,11 @@ TEST_F(Results, LoseReturnShowsAnInterstitialPastLevelTenUnlessTheVideoPaid) {
     log.lines.clear();
     ASSERT_TRUE(driver->tap("loseLayer/bg/claimBtn"));
     lose->retry();
-    EXPECT_EQ(log.count("sound chest_open"), 1);
+    EXPECT_EQ(log.countExact("sound chest_open"), 1);
     driver->advance(0.5f);
-    EXPECT_EQ(log.count("showInterstitial"), 0);
+    EXPECT_EQ(log.countExact("showInterstitial"), 0);
     driver->advance(0.1f);
-    EXPECT_EQ(log.count("showInterstitial"), c.interstitials);
+    EXPECT_EQ(log.countExact("showInterstitial"), c.interstitials);
     driver->advance(1.7f);
     EXPECT_EQ(scene(), "MainScene");
   }

@@ -1,5 +1,6 @@
-// A round on a headless engine for the table's tests: small level files written in the
-// test, records kept in memory, the virtual clock advanced by hand.
+// A round on the test harness for the table's tests: small level files written in the
+// test, records kept in memory, the virtual clock advanced by hand, cards tapped where the
+// player sees them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,20 +14,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/platform/HeadlessAudioDevice.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
-#include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
 #include "game/tutorial/GameGrade.h"
 #include "shell/GameBoot.h"
-#include "support/GameTestEnv.h"
+#include "support/GameHarness.h"
+
 #include "uikit/AudioManger.h"
 #include "uikit/SoundBank.h"
 
@@ -64,59 +63,25 @@ inline std::string level(const std::vector<C>& cards, int drawCardSize, const st
   return j.dump();
 }
 
-/// Collects log lines so a test can look for the ones it expects.
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogCapture() {
-    engine::Log::setMinLevel(engine::LogLevel::Debug);
-    engine::Log::setQuiet(true);
-    engine::Log::setSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
-  }
-  ~LogCapture() {
-    engine::Log::setSink({});
-    engine::Log::setMinLevel(engine::LogLevel::Info);
-    engine::Log::setQuiet(false);
-  }
-  bool has(const std::string& part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  int count(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) ++n;
-    return n;
-  }
-};
-
-class Round : public ::testing::Test {
+/// The round's tests: GameTest (a fresh launch, records in memory, the fixed local date),
+/// a sound device that hears every sound the game knows, and taps through the input hit
+/// test, so whatever lies in front of a card (the blocking panel, a tip, a window) takes
+/// the tap as it would a player's.
+class Round : public test::GameTest {
  protected:
-  LogCapture log;
-  std::unique_ptr<engine::HeadlessAudioDevice> audio;
-  std::unique_ptr<engine::Engine> eng;
-  int screenWidth = 720, screenHeight = 1280;
-
   /// A fresh engine whose sound device hears every sound the game knows.
   void makeEngine(uint64_t seed = 7) {
-    eng.reset();
-    tarnvale::AudioManger::resetInstance();
-    audio = std::make_unique<engine::HeadlessAudioDevice>();
-    const std::vector<int16_t> blip(80, 0);
-    for (const std::string& name : tarnvale::SoundBank::soundNames()) audio->addClip("Audios/" + name, blip, 8000);
-    engine::EngineConfig cfg = test::shippedConfig();
-    cfg.seed = seed;
-    cfg.audio = audio.get();
-    cfg.screenWidth = screenWidth;
-    cfg.screenHeight = screenHeight;
-    eng = std::make_unique<engine::Engine>(cfg);
+    newSoundDevice();
+    hearEverySound();
+    setup.seed = seed;
+    boot();
     tarnvale::registerGameComponents();  // the round's layout holds the settings corner
     tarnvale::registerGameScene(*eng);
   }
   /// Sounds heard so far, by name ("match_card3").
   std::vector<std::string> sounds() const {
     std::vector<std::string> out;
-    for (const auto& p : audio->history())
+    for (const auto& p : sound->history())
       if (p.clip.rfind("Audios/", 0) == 0) out.push_back(p.clip.substr(7));
     return out;
   }
@@ -125,16 +90,7 @@ class Round : public ::testing::Test {
     return std::find(all.begin(), all.end(), name) != all.end();
   }
 
-  void SetUp() override {
-    test::resetGameState();
-  }
-  void TearDown() override {
-    eng.reset();
-    test::clearGameState();
-  }
-
-  tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
-  tarnvale::TimeInfo& time() { return tarnvale::TimeManger::GetTimeInfo(); }
+  tarnvale::TimeInfo& time() { return timeInfo(); }
 
   /// Opens "GameScene" on level `lv` with `levelText` as its level file, and runs the
   /// opening until the round is idle. `before` may change the records first.
@@ -177,14 +133,26 @@ class Round : public ::testing::Test {
   Card* board(int key) { return game().gameCards[static_cast<size_t>(key)].get(); }
   Card* waste() { return game().curCard.get(); }
   Card* top() { return game().drawCards.empty() ? nullptr : game().drawCards.back().get(); }
-  bool tap(int key) {
-    Card* c = board(key);
-    return c && c->clickEvent();
+  /// Taps board card `key` where the player sees it; succeeds when the round took it as a
+  /// move. Fails, saying why, when the card is gone, something in front caught the tap, or
+  /// the card refused it.
+  ::testing::AssertionResult tap(int key) { return tapCard(board(key)); }
+  /// Taps the stock's top card.
+  ::testing::AssertionResult draw() { return tapCard(top()); }
+  ::testing::AssertionResult tapCard(Card* c) {
+    if (!c) return ::testing::AssertionFailure() << "no such card";
+    const engine::ComponentRef<Card> ref(c);
+    const Mark before = mark(ref);
+    if (auto reached = tapSeen(c->node()); !reached) return reached;
+    if (mark(ref) == before) return ::testing::AssertionFailure() << "the card refused the tap";
+    return ::testing::AssertionSuccess();
   }
-  bool draw() {
-    Card* t = top();
-    return t && t->clickEvent();
-  }
+
+  /// The card's tap handler called directly, past whatever covers the card (the old way of
+  /// these tests). Only for the few cases where the table's blocker or the guide's panel
+  /// covers the card a test plays and a player could not tap it; each use says which.
+  bool clickThroughCover(Card* c) { return c && c->clickEvent(); }
+
   /// Makes the waste card a given card, as if it had been drawn.
   void setWaste(int color, int point, int kind = 0) {
     Card* w = waste();
@@ -192,6 +160,23 @@ class Round : public ::testing::Test {
     w->m_color = color;
     w->m_point = point;
     w->m_specialType = kind;
+  }
+
+ private:
+  /// What a move changes: the waste card, the stock, the waste history, and the tapped card
+  /// leaving play or changing kind (a broken chain stays on the table as a plain card).
+  struct Mark {
+    Card* waste;
+    size_t stock, history;
+    bool alive, clickable;
+    int kind;
+    bool operator==(const Mark&) const = default;
+  };
+  Mark mark(const engine::ComponentRef<Card>& ref) {
+    GameControl& g = game();
+    Card* live = ref.get();
+    return {g.curCard.get(), g.drawCards.size(), g.undoCards.size(), live != nullptr, live && live->canClick,
+            live ? live->m_specialType : -1};
   }
 };
 

@@ -109,7 +109,9 @@ TEST_F(RoundEnd, ThirtyCardsInOneRunScoreFourSeventyFiveAndThreeStars) {
                        -330.0f + 22.0f * static_cast<float>(i), 100.0f);
   GameControl& g = openWithHome(1, level(cards, 1, {"0#1"}));
   ASSERT_TRUE(g.drawCards.empty());
-  for (int k = 0; k < 30; ++k) ASSERT_TRUE(tap(k)) << k;
+  // Level 1's guide raises the table's blocker for 0.6 s after the cards it comments on;
+  // the thirty taps come faster than that.
+  for (int k = 0; k < 30; ++k) ASSERT_TRUE(clickThroughCover(board(k))) << k;
   EXPECT_TRUE(g.roundWon());
   run(1.0);
   EXPECT_EQ(g.scoreNum, 465 + 10);

@@ -121,7 +121,7 @@ TEST_F(Guide, LevelTenGuidesUntilTheFirstCardLeaves) {
   Card* c = g.GetCanPickCard();
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(inFrontOfPanel(c));
-  ASSERT_TRUE(c->clickEvent());
+  ASSERT_TRUE(tapCard(c));
   EXPECT_FALSE(g.GuideSwitch);
   EXPECT_EQ(grade().gradeStep, 2);
   EXPECT_FALSE(tipShown());
@@ -161,8 +161,8 @@ TEST_F(Guide, FeatureLevelsShowTheirStepAtTheDealUntilTapped) {
 }
 
 TEST_F(Guide, ScreenShapeCorrectionOnNarrowScreens) {
-  screenWidth = 1080;
-  screenHeight = 2340;
+  setup.screenWidth = 1080;
+  setup.screenHeight = 2340;
   GameControl& g = open(30, sixInARow());
   const engine::Vec2 p = g.gameGrade->getActualPoint({12, -491});
   EXPECT_FLOAT_EQ(p.x, 12);
@@ -172,8 +172,8 @@ TEST_F(Guide, ScreenShapeCorrectionOnNarrowScreens) {
   EXPECT_NEAR(g.gameNode->localScale().x, 0.8205f, 0.001f);
   EXPECT_NEAR(g.curPosY, -640.0f / 0.8205128f + 170.0f, 0.01f);
 
-  screenWidth = 720;
-  screenHeight = 1280;
+  setup.screenWidth = 720;
+  setup.screenHeight = 1280;
   GameControl& h = open(30, sixInARow());
   EXPECT_FLOAT_EQ(h.gameGrade->getActualPoint({12, -491}).y, -491);
   EXPECT_FLOAT_EQ(tip()->node().localScale().x, 1);
@@ -229,7 +229,7 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
   auto playOne = [this] {
     Card* c = game().GetCanPickCard();
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(c->clickEvent());
+    ASSERT_TRUE(tapCard(c));
   };
   auto faceUp = [this](int kind) -> engine::Node* {
     for (auto& ref : game().gameCards)
@@ -295,7 +295,7 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
          ASSERT_FALSE(give->aboveCardLists.empty());
          Card* over = give->aboveCardLists.front().get();
          setWaste(1, over->m_point % 13 + 1);
-         ASSERT_TRUE(over->clickEvent());
+         ASSERT_TRUE(tapCard(over));
          run(1.0);
        },
        [&] { return faceUp(Give); }},
@@ -320,9 +320,9 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.level) + " " + c.step + " on " + std::to_string(screen.w) + "x" +
                    std::to_string(screen.h));
-      test::resetGameState();
-      screenWidth = screen.w;
-      screenHeight = screen.h;
+      relaunch();
+      setup.screenWidth = screen.w;
+      setup.screenHeight = screen.h;
       c.before();
       openShipped(c.level);
       c.reach();

@@ -2,7 +2,6 @@
 // album lock that stops it, and the held list's file and pool.
 #include "RoundFixture.h"
 
-#include "support/TempDir.h"
 
 namespace roundtest {
 namespace {
@@ -42,7 +41,7 @@ TEST_F(Missions, RoundEventsCountTowardTheirKinds) {
   ASSERT_TRUE(g.onAdd5CardClick());
   settle();
   EXPECT_EQ(count(13), 1);
-  ASSERT_TRUE(draw());
+  ASSERT_TRUE(clickThroughCover(top()));  // after +5 another card's image covers all of the top card
   settle();
   ASSERT_TRUE(g.onUndoClick());
   settle();
@@ -66,10 +65,11 @@ TEST_F(Missions, NothingCountsWhileTheAlbumIsLocked) {
   (void)g;
 }
 
-TEST(TaskCounting, PercentIsNotCappedAndUnheldKindsAreIgnored) {
-  tarnvale::RecordsContext::setDataFolder({});
-  tarnvale::TimeManger::resetForTests();
-  TaskManager::resetForTests();
+// The mission list on its own: a fresh launch, no engine.
+class TaskCounting : public test::GameTest {};
+class TaskFile : public test::GameTest {};
+
+TEST_F(TaskCounting, PercentIsNotCappedAndUnheldKindsAreIgnored) {
   TaskManager::AddTaskList(10, 0, 0, 500, 0);
   TaskManager::AddTaskList(10, 1, 0, 100, 50);
   EXPECT_FLOAT_EQ(TaskManager::curTaskLists[1].percent, 0.5f);
@@ -79,17 +79,12 @@ TEST(TaskCounting, PercentIsNotCappedAndUnheldKindsAreIgnored) {
   EXPECT_EQ(TaskManager::curTaskLists[0].completeNum, 600);
   EXPECT_FLOAT_EQ(TaskManager::curTaskLists[0].percent, 1.2f);
   EXPECT_EQ(TaskManager::curTaskLists[1].completeNum, 650);  // both rows of one kind advance
-  TaskManager::resetForTests();
-  tarnvale::TimeManger::resetForTests();
-  tarnvale::RecordsContext::reset();
 }
 
-TEST(TaskFile, HeldListComesBackAndLeavesThePool) {
-  test::TempDir dir;
-  tarnvale::RecordsContext::setDataFolder(dir.path());
-  TaskManager::resetForTests();
+TEST_F(TaskFile, HeldListComesBackAndLeavesThePool) {
+  recordsOnDisk();
   TaskManager::SaveTaskList();  // an empty list is never written
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "task_data.fun"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "task_data.fun"));
   EXPECT_FALSE(TaskManager::GetTaskList());
   TaskManager::AddTaskList(3, 0, 0, 30, 4);
   TaskManager::AddTaskList(8, 0, 0, 3, 1);
@@ -102,8 +97,6 @@ TEST(TaskFile, HeldListComesBackAndLeavesThePool) {
   EXPECT_EQ(TaskManager::curTaskLists[1].id, 8);
   // One occurrence of each held kind's position leaves the pool: 2 (twice held, once there) and 7.
   EXPECT_EQ(TaskManager::taskNotes, (std::vector<int>{0, 1, 3, 4, 6, 8, 9, 10, 11, 12}));
-  TaskManager::resetForTests();
-  tarnvale::RecordsContext::reset();
 }
 
 TEST(TaskCatalogue, ShippedCatalogueHasEveryKindInPositionOrder) {

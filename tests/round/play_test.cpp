@@ -22,9 +22,11 @@ std::string runLevel(int n, int first, int stock = 3) {
 
 class Play : public Round {
  protected:
+  /// Plays board cards `from` to `to` - 1, each landing before the next. On levels 1 and 2
+  /// the guide's panel covers the table after some of them; the run goes on under it.
   void playRun(int from, int to) {
     for (int k = from; k < to; ++k) {
-      ASSERT_TRUE(tap(k)) << "card " << k;
+      ASSERT_TRUE(game().curLevel <= 2 ? clickThroughCover(board(k)) : tap(k)) << "card " << k;
       settle();
     }
   }
@@ -187,7 +189,7 @@ TEST_F(Play, RefusedTapsAndTheLockedStock) {
   ASSERT_EQ(waste()->m_point, 1);
   EXPECT_FALSE(tap(0));
   EXPECT_TRUE(heard("nopick"));
-  EXPECT_FALSE(board(1)->clickEvent());
+  EXPECT_FALSE(tap(1));
   EXPECT_EQ(g.scoreNum, 0);
   // A wild on the waste takes anything but locks the stock.
   setWaste(1, 1, Wild);

@@ -104,7 +104,7 @@ TEST_F(Setup, ARoundIsReproducibleFromItsSeedAndInputs) {
     open(12, text, seed);
     for (int i = 0; i < 4; ++i) {
       if (Card* c = game().GetCanPickCard())
-        c->clickEvent();
+        tapCard(c);
       else
         draw();
       settle();

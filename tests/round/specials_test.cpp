@@ -93,7 +93,7 @@ TEST_F(Specials, ChainBreakIsRefusedWhenNothingCouldTakeTheWastesPlace) {
   GameControl& g = open(3, level({{2, 2, Cane}, keeper()}, 1, {"0#1"}));
   ASSERT_TRUE(g.drawCards.empty());
   Card* w = waste();
-  EXPECT_FALSE(tap(0));
+  EXPECT_FALSE(clickThroughCover(board(0)));  // the table's blocker (game/gamePanel) is up here
   EXPECT_EQ(board(0)->m_specialType, Cane);
   EXPECT_EQ(waste(), w);
   EXPECT_TRUE(heard("nopick"));

@@ -209,7 +209,7 @@ TEST_F(StockSide, VideoBoxShowsOnceWhenTheStockFallsFromSixFromLevelEleven) {
     int shown = 0;
     while (!g.drawCards.empty()) {
       const size_t before = g.drawCards.size();
-      ASSERT_TRUE(draw());
+      ASSERT_TRUE(clickThroughCover(top()));  // the guide's blocker stays up with the guide switched off
       if (before == 6 && g.alreadyShowAd == 1 && shown == 0) shown = 1;
       settle();
     }

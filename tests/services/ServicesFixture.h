@@ -25,14 +25,17 @@
 #include "game/services/iCabkll.h"
 #include "game/table/ConstValue.h"
 #include "services/LocalAdService.h"
+#include "game/services/SDKApiToolClass.h"
 #include "services/ServiceComponents.h"
-#include "support/GameTestEnv.h"
+#include "game/services/iCabkll.h"
+#include "uikit/AudioManger.h"
+#include "uikit/Utils.h"
+#include "support/GameHarness.h"
+
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 
 namespace servicestest {
-
-using test::LogLines;
 
 /// A window offering a video, as the game's windows do: its reward work runs on its own
 /// timer 0.1 s after the facade's call.
@@ -49,36 +52,26 @@ struct VideoWindow : engine::Component, tarnvale::iCabkll {
   void videoClick() { tarnvale::SDKApiToolClass::getInstance().showRewardedAds(this); }
 };
 
-class Services : public ::testing::Test {
+class Services : public test::GameTest {
  protected:
   void SetUp() override {
-    test::resetGameState();
-    tarnvale::ConstValue::freePasterWatch = true;
-    tarnvale::Utils::isLoadAding = false;
-  }
-  void TearDown() override {
-    driver.reset();
-    eng.reset();
-    test::clearGameState();
-    tarnvale::Utils::isLoadAding = false;
+    GameTest::SetUp();
+    clock.set({2026, 1, 1, 12, 0, 0, 0});
+    setup.seed = 11;
+    setup.soundDevice = false;
   }
 
-  static std::string shippedAssets() { return std::string(TARNVALE_SOURCE_DIR) + "/assets"; }
+  static std::string shippedAssets() { return test::shippedAssets().string(); }
 
   /// A fresh engine with a canvas. `config`, when given, stands in for the shipped
-  /// "config/services"; `assets` replaces the assets root.
-  void boot(std::optional<std::string> config = std::nullopt, std::string assets = shippedAssets(),
+  /// "config/services"; `assets` replaces the assets root; `dataFolder` gives the engine one.
+  void boot(std::optional<std::string> config = std::nullopt, std::filesystem::path assets = test::shippedAssets(),
             std::filesystem::path dataFolder = {}) {
-    driver.reset();
-    eng.reset();
-    engine::EngineConfig cfg;
-    cfg.assetsRoot = assets;
-    cfg.dataFolder = dataFolder;
-    cfg.seed = 11;
-    cfg.localClock = &clock;
-    eng = std::make_unique<engine::Engine>(cfg);
+    setup.assets = std::move(assets);
+    engine::EngineConfig cfg = this->config();
+    cfg.dataFolder = std::move(dataFolder);
+    GameTest::boot(cfg);
     if (config) eng->resources().putText("config/services", *config);
-    driver = std::make_unique<engine::HeadlessDriver>(*eng);
     engine::Canvas::findOrCreate(eng->world());
   }
   /// boot() and the ads started as start-up starts them.
@@ -103,10 +96,6 @@ class Services : public ::testing::Test {
     return t ? t->text() : "<none>";
   }
 
-  LogLines log;
-  engine::ManualLocalClock clock;
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<engine::HeadlessDriver> driver;
 };
 
 }  // namespace servicestest

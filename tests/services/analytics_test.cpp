@@ -9,7 +9,6 @@
 #include "game/services/CloudSdk.h"
 #include "services/CloudClient.h"
 #include "services/ServiceComponents.h"
-#include "support/TempDir.h"
 
 namespace servicestest {
 namespace {
@@ -25,11 +24,10 @@ std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
 }
 
 TEST_F(Services, EventsAreWrittenOnlyOnceTheCloudServiceIsAvailable) {
-  test::TempDir dir;
-  boot(std::nullopt, shippedAssets(), dir.path());
+  boot(std::nullopt, shippedAssets(), dataDir());
   tarnvale::RecordsContext::reset();
   tarnvale::startAppServices(*eng);
-  const auto file = dir.path() / CloudClient::kAnalyticsFile;
+  const auto file = dataDir() / CloudClient::kAnalyticsFile;
 
   // Asked before the service has answered: lost, for both analytics services.
   CloudSdk::CloudEvent("level_start", "level", 3);
@@ -48,13 +46,12 @@ TEST_F(Services, EventsAreWrittenOnlyOnceTheCloudServiceIsAvailable) {
       {{"event", "guide_lv1_2"}},
       {{"event", "video_win_click"}, {"level", 13}}};
   EXPECT_EQ(readLines(file), expected);
-  EXPECT_EQ(log.countContaining("StatsSdk Event level_start level=3"), 0);
-  EXPECT_EQ(log.count("StatsSdk Event level_start level=4"), 1);
-  EXPECT_EQ(log.count("StatsSdk Event video_win_click level=13"), 1);
+  EXPECT_EQ(log.countWith("StatsSdk Event level_start level=3"), 0);
+  EXPECT_EQ(log.countExact("StatsSdk Event level_start level=4"), 1);
+  EXPECT_EQ(log.countExact("StatsSdk Event video_win_click level=13"), 1);
 
   // The engine going away takes the analytics with it: a later run starts without it.
-  driver.reset();
-  eng.reset();
+  shutdown();
   EXPECT_FALSE(CloudSdk::cloudInitialized);
   CloudSdk::CloudEvent("level_start", "level", 5);
   EXPECT_EQ(readLines(file).size(), 3u);
@@ -65,10 +62,10 @@ TEST_F(Services, NoDataFolderMeansNoAnalyticsThisRun) {
   tarnvale::startAppServices(*eng);
   driver->advance(1);
   EXPECT_FALSE(CloudSdk::cloudInitialized);
-  EXPECT_EQ(log.count("cloud service unavailable: no data folder; no analytics this run"), 1);
+  EXPECT_EQ(log.countExact("cloud service unavailable: no data folder; no analytics this run"), 1);
   CloudSdk::CloudEvent("level_start", "level", 4);
   EXPECT_TRUE(CloudClient::analyticsLog().empty());
-  EXPECT_EQ(log.countContaining("StatsSdk Event"), 0);
+  EXPECT_EQ(log.countWith("StatsSdk Event"), 0);
 }
 
 }  // namespace

@@ -30,15 +30,15 @@ TEST_F(Services, KeysAndSettingsComeFromTheConfigAndStayOutOfTheLog) {
   w->videoClick();
   driver->advance(2.05f);
   EXPECT_EQ(w->completes, 1);
-  EXPECT_EQ(log.count("attribution sent: rewarded_video_opened"), 1);
+  EXPECT_EQ(log.countExact("attribution sent: rewarded_video_opened"), 1);
   ASSERT_TRUE(driver->tap("Canvas/adVideo/card/playBtn"));
   ASSERT_TRUE(driver->tap("Canvas/adVideo/card/playBtn"));
-  EXPECT_EQ(log.count("attribution: no token for rewarded_video_clicked; not reported"), 1);
+  EXPECT_EQ(log.countExact("attribution: no token for rewarded_video_clicked; not reported"), 1);
   ads().showBanner();
-  EXPECT_EQ(log.count("attribution sent: banner_requested"), 1);
+  EXPECT_EQ(log.countExact("attribution sent: banner_requested"), 1);
 
   for (const std::string& secret : {std::string(kAppKey), std::string(kUnit), std::string("tok00")})
-    EXPECT_EQ(log.countContaining(secret), 0) << secret;
+    EXPECT_EQ(log.countWith(secret), 0) << secret;
 }
 
 TEST_F(Services, AMissingOrUnusableConfigLeavesAdsUnavailable) {
@@ -55,24 +55,24 @@ TEST_F(Services, AMissingOrUnusableConfigLeavesAdsUnavailable) {
                         Case{"no ads entry", std::string(R"({"attribution": {}})"), true, "\"ads\" is missing"}}) {
     SCOPED_TRACE(c.what);
     boot(c.config, c.shippedRoot ? shippedAssets() : emptyAssets.path().string());
-    const int warnings = log.countContaining(c.warning);
+    const int warnings = log.countWith(c.warning);
     ads().initAdSDK(tarnvale::makePlatformAdService);
-    EXPECT_EQ(log.countContaining(c.warning) - warnings, 1);
+    EXPECT_EQ(log.countWith(c.warning) - warnings, 1);
     EXPECT_EQ(ads().adService(), nullptr);
     EXPECT_FALSE(ads().isRewardedAds());
 
     VideoWindow* w = window();
     tarnvale::Utils::isLoadAding = false;
-    const int noVideo = log.count("没有加载到视频");
+    const int noVideo = log.countExact("没有加载到视频");
     w->videoClick();
-    EXPECT_EQ(log.count("没有加载到视频") - noVideo, 1);
-    const int noInterstitial = log.count("插屏无展示,重新LoadAd");
+    EXPECT_EQ(log.countExact("没有加载到视频") - noVideo, 1);
+    const int noInterstitial = log.countExact("插屏无展示,重新LoadAd");
     ads().showInterstitial();
-    EXPECT_EQ(log.count("插屏无展示,重新LoadAd") - noInterstitial, 1);
+    EXPECT_EQ(log.countExact("插屏无展示,重新LoadAd") - noInterstitial, 1);
     driver->advance(6);
     EXPECT_EQ(w->completes, 0);
   }
-  EXPECT_EQ(log.countContaining("zz99zz99q"), 0);
+  EXPECT_EQ(log.countWith("zz99zz99q"), 0);
 }
 
 }  // namespace

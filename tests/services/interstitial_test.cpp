@@ -10,7 +10,6 @@
 #include "services/CloudClient.h"
 #include "services/ServiceComponents.h"
 #include "shell/GameBoot.h"
-#include "support/TempDir.h"
 
 namespace servicestest {
 namespace {
@@ -65,12 +64,12 @@ TEST_F(RoundAds, InterstitialAfterTheLogoOnOddLevelsAboveTwentyTwoUnlessAdFree) 
   for (const Case c : {Case{23, false, true}, Case{24, false, false}, Case{23, true, false}, Case{25, false, true}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + (c.removeAds ? " ad-free" : ""));
     tarnvale::DataManager::GetGameData().removeAds = c.removeAds;
-    const int before = log.count("attribution sent: interstitial_shown");
+    const int before = log.countExact("attribution sent: interstitial_shown");
     tarnvale::GameControl* g = openRound(c.level);
     ASSERT_NE(g, nullptr);
     winRound(*g);
     EXPECT_EQ(find("Canvas/adInterstitial") != nullptr, c.shown);
-    EXPECT_EQ(log.count("attribution sent: interstitial_shown") - before, c.shown ? 1 : 0);
+    EXPECT_EQ(log.countExact("attribution sent: interstitial_shown") - before, c.shown ? 1 : 0);
     if (!c.shown) continue;
     // It covers the round in front of everything, and after it closes the next one loads.
     engine::Node* canvas = engine::Canvas::find(eng->world());
@@ -84,10 +83,9 @@ TEST_F(RoundAds, InterstitialAfterTheLogoOnOddLevelsAboveTwentyTwoUnlessAdFree) 
 }
 
 TEST_F(RoundAds, RoundStartIsLoggedWithItsLevel) {
-  test::TempDir dir;
-  tarnvale::GameControl* g = openRound(23, dir.path());
+  tarnvale::GameControl* g = openRound(23, dataDir());
   ASSERT_NE(g, nullptr);
-  std::ifstream in(dir.path() / tarnvale::CloudClient::kAnalyticsFile);
+  std::ifstream in(dataDir() / tarnvale::CloudClient::kAnalyticsFile);
   std::string first;
   ASSERT_TRUE(std::getline(in, first));
   EXPECT_EQ(nlohmann::json::parse(first), nlohmann::json({{"event", "level_start"}, {"level", 23}}));

@@ -12,10 +12,10 @@ TEST_F(Services, VideoWatchedToTheEndRewardsTheWindowOnItsOwnTimer) {
   bootAds();
   VideoWindow* w = window();
   w->videoClick();
-  EXPECT_EQ(log.count("showRewardedAds"), 1);
+  EXPECT_EQ(log.countExact("showRewardedAds"), 1);
   ASSERT_NE(find(kVideo), nullptr);
   EXPECT_EQ(text("Canvas/adVideo/card/countdown"), "Reward in 5 s");
-  EXPECT_EQ(log.count("attribution sent: rewarded_video_opened"), 1);
+  EXPECT_EQ(log.countExact("attribution sent: rewarded_video_opened"), 1);
 
   driver->advance(4.9f);
   EXPECT_EQ(text("Canvas/adVideo/card/countdown"), "Reward in 1 s");
@@ -28,7 +28,7 @@ TEST_F(Services, VideoWatchedToTheEndRewardsTheWindowOnItsOwnTimer) {
 
   // The ad's own click is reported; closing it afterwards calls nothing more.
   ASSERT_TRUE(driver->tap("Canvas/adVideo/card/playBtn"));
-  EXPECT_EQ(log.count("attribution sent: rewarded_video_clicked"), 1);
+  EXPECT_EQ(log.countExact("attribution sent: rewarded_video_clicked"), 1);
   ASSERT_TRUE(driver->tap("Canvas/adVideo/card/closeBtn"));
   driver->frame();
   EXPECT_EQ(find(kVideo), nullptr);
@@ -58,8 +58,8 @@ TEST_F(Services, NoVideoReadyShowsTheToastAndCallsNothingBack) {
   local()->setReadiness(tarnvale::AdReadiness::Never);
   VideoWindow* w = window();
   w->videoClick();
-  EXPECT_EQ(log.count("showRewardedAds"), 1);
-  EXPECT_EQ(log.count("没有加载到视频"), 1);
+  EXPECT_EQ(log.countExact("showRewardedAds"), 1);
+  EXPECT_EQ(log.countExact("没有加载到视频"), 1);
   EXPECT_NE(find("Canvas/noadtxt"), nullptr);
   EXPECT_EQ(find(kVideo), nullptr);
   driver->advance(10);
@@ -87,7 +87,7 @@ TEST_F(Services, AWindowGoneUnderTheVideoIsNotCalled) {
   w->videoClick();
   w->node().destroy();
   driver->advance(6);
-  EXPECT_EQ(log.countContaining("the window that asked for it has closed"), 1);
+  EXPECT_EQ(log.countWith("the window that asked for it has closed"), 1);
   EXPECT_NE(find(kVideo), nullptr) << "the video itself plays on";
 }
 

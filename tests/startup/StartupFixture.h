@@ -24,43 +24,31 @@
 #include "shell/GameBoot.h"
 #include "shell/SettingCtrl.h"
 #include "shell/StartScene.h"
-#include "support/GameTestEnv.h"
+#include "uikit/Utils.h"
+#include "support/GameHarness.h"
+
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 
 namespace startuptest {
 
 
-using test::LogLines;
-
-class Startup : public ::testing::Test {
+class Startup : public test::GameTest {
  protected:
   void SetUp() override {
-    test::resetGameState();
-    tarnvale::ConstValue::hasInitSdk = false;
+    GameTest::SetUp();
     std::vector<int16_t> music(8000, 1000);
-    device.addClip("Audios/music", music, 8000);
+    sound->addClip("Audios/music", music, 8000);
   }
-  void TearDown() override {
-    tarnvale::SettingCtrl::quitApp = {};
-    driver.reset();
-    eng.reset();
-    test::clearGameState();
-  }
-
-  tarnvale::GameData& data() { return tarnvale::DataManager::GetGameData(); }
 
   /// A launch on `level` with a screen of w x h; runs the frame that builds the start screen.
   void launch(int level, int w = 720, int h = 1280) {
     data().curlevel = level;
-    engine::EngineConfig cfg = test::shippedConfig();
-    cfg.screenWidth = w;
-    cfg.screenHeight = h;
-    cfg.audio = &device;
-    eng = std::make_unique<engine::Engine>(cfg);
+    setup.screenWidth = w;
+    setup.screenHeight = h;
+    boot();
     eng->resources().putText("Maps/map" + std::to_string(level), test::kTwoCardLevel);
     if (musicSwitch >= 0) eng->settings().setInt("is_music", musicSwitch);
-    driver = std::make_unique<engine::HeadlessDriver>(*eng);
     tarnvale::bootGame(*eng);
     driver->frame();
   }
@@ -70,7 +58,6 @@ class Startup : public ::testing::Test {
     engine::Node* n = driver->find("Canvas/StartScene");
     return n ? n->getComponent<tarnvale::StartScene>() : nullptr;
   }
-  std::string scene() const { return eng->scenes().current(); }
 
   /// Runs frames until the bar shows 100 (at most `maxFrames`); returns the frames run.
   int runBarToFull(int maxFrames = 400) {
@@ -104,9 +91,6 @@ class Startup : public ::testing::Test {
 
   /// Stored "is_music" for the next launch; -1 leaves it unset.
   int musicSwitch = -1;
-  engine::HeadlessAudioDevice device;  // outlives the engine, as the platform's does
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<engine::HeadlessDriver> driver;
 };
 
 }  // namespace startuptest

@@ -72,7 +72,6 @@ TEST_F(Startup, AutoDestroyRemovesItsNodeAfterItsTime) {
 }
 
 TEST_F(Startup, AutoDestroyWithAnUnreadableTimeIsLeftOut) {
-  LogLines log;
   launch(5);
   engine::Node* n = eng->templates().instantiateDescription(
       {{"name", "fx"}, {"components", nlohmann::json::array({{{"type", "AutoDestroy"}, {"time", "soon"}}})}}, nullptr);

@@ -36,7 +36,6 @@ TEST_F(Home, StartButtonWithLivesLeftTakesOneLife) {
 }
 
 TEST_F(Home, SettingsCornerLeavesTheGameThroughThePlatform) {
-  LogLines log;
   int quits = 0;
   bool cloudCopyFirst = false;
   tarnvale::SettingCtrl::quitApp = [&] {

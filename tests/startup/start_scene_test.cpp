@@ -29,7 +29,6 @@ TEST_F(Startup, FirstRoundOpensByItselfWhenTheBarIsFull) {
 }
 
 TEST_F(Startup, LaterLevelShowsPlayAndWaitsForTheTap) {
-  LogLines log;
   launch(5);
   ASSERT_NE(start(), nullptr);
   EXPECT_FALSE(driver->find("StartScene/playBtn")->activeSelf());
@@ -85,11 +84,10 @@ TEST_F(Startup, BarRisesOnePercentAFrameTowardTheLoad) {
 }
 
 TEST_F(Startup, ReturningToTheStartScreenDoesNotStartTheAdsAgain) {
-  LogLines log;
   launch(5);
   runBarToFull();
   EXPECT_TRUE(tarnvale::ConstValue::hasInitSdk);
-  EXPECT_EQ(log.count("initAdSDK"), 1);
+  EXPECT_EQ(log.countExact("initAdSDK"), 1);
   ASSERT_TRUE(driver->tap("StartScene/playBtn"));
   driver->frame();
   ASSERT_EQ(scene(), "MainScene");
@@ -101,7 +99,7 @@ TEST_F(Startup, ReturningToTheStartScreenDoesNotStartTheAdsAgain) {
   driver->frame();
   ASSERT_EQ(scene(), "StartScene");
   runBarToFull();
-  EXPECT_EQ(log.count("initAdSDK"), 1);
+  EXPECT_EQ(log.countExact("initAdSDK"), 1);
   // It loads the home screen behind the bar again.
   EXPECT_TRUE(driver->find("StartScene/playBtn")->activeSelf());
   ASSERT_TRUE(driver->tap("StartScene/playBtn"));

@@ -1,5 +1,6 @@
-// Shared set-up for the tween and scheduler tests: an engine, nodes, a recorder of callback
-// times (the manager's clock inside a callback is that callback's due time) and log capture.
+// Shared set-up for the tween and scheduler tests: the harness's engine and log capture,
+// nodes, and a recorder of callback times (the manager's clock inside a callback is that
+// callback's due time).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,31 +11,19 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "support/EngineHarness.h"
 
 namespace tweentest {
 
 using namespace engine;
 
-struct TweenTest : ::testing::Test {
-  Engine engine;
+struct TweenTest : test::EngineTest {
+  Engine& engine = boot();
   TweenManager& tw = engine.tweens();
   std::vector<std::pair<std::string, double>> fired;  ///< name and due time, in running order
-  std::vector<std::string> warnings;
-
-  void SetUp() override {
-    Log::setQuiet(true);
-    Log::setSink([this](LogLevel level, std::string_view line) {
-      if (level == LogLevel::Warn) warnings.emplace_back(line);
-    });
-  }
-  void TearDown() override {
-    Log::setSink({});
-    Log::setQuiet(false);
-  }
 
   Node* make(const char* name = "n", Node* parent = nullptr) { return engine.world().createNode(name, parent); }
   /// A callback that records its name and the time it ran at.

@@ -100,9 +100,9 @@ TEST_F(SchedulerTest, AMethodDestroyingItsNodeEndsItsOtherCalls) {
 TEST_F(SchedulerTest, UnknownMethodLogsOneWarningAndIsDropped) {
   screen->invokeRepeating("Tiemr", 0.5f, 0.5f);
   run(3);
-  EXPECT_EQ(warnings.size(), 1u);
-  ASSERT_FALSE(warnings.empty());
-  EXPECT_NE(warnings[0].find("Tiemr"), std::string::npos);
+  EXPECT_EQ(log.warnings().size(), 1u);
+  ASSERT_FALSE(log.warnings().empty());
+  EXPECT_NE(log.warnings()[0].find("Tiemr"), std::string::npos);
   EXPECT_FALSE(screen->isInvoking());
 }
 
@@ -110,7 +110,7 @@ TEST_F(SchedulerTest, ZeroIntervalRunsOnceWithAWarning) {
   screen->invokeRepeating("Timer", 0.25f, 0);
   run(2);
   EXPECT_EQ(count("Timer"), 1);
-  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 TEST_F(SchedulerTest, CallbacksOfTweensAndSchedulerRunInDueTimeThenCreationOrder) {

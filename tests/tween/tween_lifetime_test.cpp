@@ -191,7 +191,7 @@ TEST_F(TweenTest, BadInputIsHarmless) {
   engine.step(2);
   seq.appendInterval(1);  // already playing
   EXPECT_TRUE(fired.empty());
-  EXPECT_GE(warnings.size(), 5u);
+  EXPECT_GE(log.warnings().size(), 5u);
 }
 
 }  // namespace tweentest

@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "uikit/Utils.h"
+#include "support/GameHarness.h"
+#include "uikit/Utils.h"
 
 namespace {
 
@@ -33,32 +35,18 @@ TEST(FormatMoney, TextKeepsItsFraction) {
   for (const Case& c : cases) EXPECT_EQ(Utils::FormatMoney(std::string(c.in)), c.out) << c.in;
 }
 
-struct UtilsTest : ::testing::Test {
-  Engine engine{config()};
-  Node* canvas = nullptr;
-  std::vector<std::string> warnings;
+struct UtilsTest : test::GameTest {
+    Node* canvas = nullptr;
 
-  static EngineConfig config() {
-    EngineConfig cfg;
-    cfg.assetsRoot = std::string(TARNVALE_SOURCE_DIR) + "/assets";
-    return cfg;
-  }
   void SetUp() override {
-    Utils::isLoadAding = false;
-    Utils::isLaoding = false;
-    Log::setQuiet(true);
-    Log::setSink([this](LogLevel level, std::string_view line) {
-      if (level >= LogLevel::Warn) warnings.emplace_back(line);
-    });
-    canvas = engine.world().createNode("Canvas");
-  }
-  void TearDown() override {
-    Log::setSink({});
-    Log::setQuiet(false);
+    GameTest::SetUp();
+    setup.soundDevice = false;
+    boot();
+    canvas = eng->world().createNode("Canvas");
   }
   void run(double seconds) {
     const int n = static_cast<int>(seconds * 60 + 0.5);
-    for (int i = 0; i < n; ++i) engine.step(1.0f / 60);
+    for (int i = 0; i < n; ++i) eng->step(1.0f / 60);
   }
   int toasts() const {
     int n = 0;
@@ -69,7 +57,7 @@ struct UtilsTest : ::testing::Test {
 };
 
 TEST_F(UtilsTest, PopScaleStaysInvisibleForItsDelayThenPops) {
-  Node* window = engine.world().createNode("window", canvas);
+  Node* window = eng->world().createNode("window", canvas);
   window->setActive(false);
   Utils::popScale(window, 0.5f);
   EXPECT_TRUE(window->activeSelf());
@@ -101,16 +89,16 @@ TEST_F(UtilsTest, OneToastAtATimeGoneAfterItsTime) {
   Utils::showNoPick("You should match same color cards.");
   ASSERT_EQ(toasts(), 1);
   EXPECT_EQ(canvas->childNamed("noadtxt")->find("Text")->getComponent<Text>()->text(), "You should match same color cards.");
-  EXPECT_TRUE(warnings.empty());
+  EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST_F(UtilsTest, ToastThatGoesEarlyStillFreesTheFlag) {
   Utils::showNoVideo();
   run(0.3);
   canvas->destroy();  // the screen goes away under the toast
-  engine.step(1.0f / 60);
+  eng->step(1.0f / 60);
   EXPECT_FALSE(Utils::isLoadAding);
-  canvas = engine.world().createNode("Canvas");
+  canvas = eng->world().createNode("Canvas");
   Utils::showNoVideo();
   EXPECT_EQ(toasts(), 1);
 }
@@ -119,22 +107,22 @@ TEST_F(UtilsTest, ToastWithoutCanvasIsLoggedAndNeverBlocksLaterToasts) {
   canvas->setName("Other");
   Utils::showNoVideo();
   EXPECT_FALSE(Utils::isLoadAding);
-  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(log.warnings().size(), 1u);
   canvas->setName("Canvas");
   Utils::showNoVideo();
   EXPECT_EQ(toasts(), 1);
 }
 
 TEST_F(UtilsTest, HideTransAllFadesPicturesOfDirectChildrenOnly) {
-  Node* row = engine.world().createNode("row", canvas);
+  Node* row = eng->world().createNode("row", canvas);
   row->addComponent<Image>();
-  Node* icon = engine.world().createNode("icon", row);
+  Node* icon = eng->world().createNode("icon", row);
   icon->addComponent<Image>();
-  Node* label = engine.world().createNode("label", row);
+  Node* label = eng->world().createNode("label", row);
   label->addComponent<Text>("3/5");
-  Node* holder = engine.world().createNode("holder", row);  // neither image nor text
+  Node* holder = eng->world().createNode("holder", row);  // neither image nor text
   holder->setColor({0.2f, 0.3f, 0.4f, 0.5f});
-  Node* deep = engine.world().createNode("deep", icon);
+  Node* deep = eng->world().createNode("deep", icon);
   deep->addComponent<Image>();
   Utils::hideTransAll(row, 1);
   run(0.95);
@@ -149,13 +137,13 @@ TEST_F(UtilsTest, HideTransAllFadesPicturesOfDirectChildrenOnly) {
 }
 
 TEST_F(UtilsTest, PopTransAllStartsTransparentWhiteAndFadesInTogether) {
-  Node* row = engine.world().createNode("row", canvas);
+  Node* row = eng->world().createNode("row", canvas);
   row->addComponent<Image>();
   row->setActive(false);
-  Node* label = engine.world().createNode("label", row);
+  Node* label = eng->world().createNode("label", row);
   label->addComponent<Text>("Done");
   label->setColor({1, 0, 0, 1});
-  Node* holder = engine.world().createNode("holder", row);
+  Node* holder = eng->world().createNode("holder", row);
   holder->setColor({0, 0, 1, 0.5f});
   Utils::popTransAll(row, 0.2f);
   EXPECT_TRUE(row->activeSelf());
@@ -167,7 +155,7 @@ TEST_F(UtilsTest, PopTransAllStartsTransparentWhiteAndFadesInTogether) {
 }
 
 TEST_F(UtilsTest, BackdropAndHideHelpers) {
-  Node* dim = engine.world().createNode("dim", canvas);
+  Node* dim = eng->world().createNode("dim", canvas);
   auto* dimImage = dim->addComponent<Image>();
   Utils::popTrans(dimImage, 0);
   EXPECT_EQ(dim->color(), Color::black(0));
@@ -177,7 +165,7 @@ TEST_F(UtilsTest, BackdropAndHideHelpers) {
   run(0.45);
   EXPECT_EQ(dim->color().a, 0);
 
-  Node* panel = engine.world().createNode("panel", canvas);
+  Node* panel = eng->world().createNode("panel", canvas);
   panel->addComponent<Image>();
   bool closed = false;
   Utils::hideScale(panel, [&] { closed = true; }, 0.1f);
@@ -188,7 +176,7 @@ TEST_F(UtilsTest, BackdropAndHideHelpers) {
   EXPECT_EQ(panel->localScale(), (Vec3{0, 0, 1}));
   EXPECT_TRUE(closed);
 
-  Node* row = engine.world().createNode("row", canvas);
+  Node* row = eng->world().createNode("row", canvas);
   row->addComponent<Image>();
   Utils::hideTransAllAndDestroy(row, 0);
   run(0.55);
@@ -207,15 +195,15 @@ TEST_F(UtilsTest, SceneFadesOutLoadsAndFadesIn) {
       cover->setActive(false);  // laid out hidden; only the fade shows it
     };
   };
-  engine.scenes().registerScene("MainScene", scene("MainScene"));
-  engine.scenes().registerScene("GameScene", scene("GameScene"));
-  engine.scenes().load("MainScene");
-  engine.step(1.0f / 60);
+  eng->scenes().registerScene("MainScene", scene("MainScene"));
+  eng->scenes().registerScene("GameScene", scene("GameScene"));
+  eng->scenes().load("MainScene");
+  eng->step(1.0f / 60);
   ASSERT_EQ(built, (std::vector<std::string>{"MainScene"}));
   Utils::jumpInScene(cover);  // entered without the fade: left as laid out
   EXPECT_FALSE(cover->activeSelf());
 
-  Node* sibling = engine.world().createNode("window", cover->parent());
+  Node* sibling = eng->world().createNode("window", cover->parent());
   Utils::jumpOutScene(cover, "GameScene");
   EXPECT_TRUE(Utils::isLaoding);
   EXPECT_TRUE(cover->activeSelf());
@@ -226,7 +214,7 @@ TEST_F(UtilsTest, SceneFadesOutLoadsAndFadesIn) {
   EXPECT_EQ(built.size(), 1u);  // waits 0.1 s more
   run(0.1);
   ASSERT_EQ(built, (std::vector<std::string>{"MainScene", "GameScene"}));
-  EXPECT_EQ(engine.scenes().current(), "GameScene");
+  EXPECT_EQ(eng->scenes().current(), "GameScene");
 
   EXPECT_FALSE(cover->activeSelf());  // the new scene's own cover, laid out hidden
   Utils::jumpInScene(cover);
@@ -241,8 +229,8 @@ TEST_F(UtilsTest, SceneFadesOutLoadsAndFadesIn) {
 
   Utils::jumpOutScene(nullptr, "MainScene");  // no cover: at once
   EXPECT_FALSE(Utils::isLaoding);
-  engine.step(1.0f / 60);
-  EXPECT_EQ(engine.scenes().current(), "MainScene");
+  eng->step(1.0f / 60);
+  EXPECT_EQ(eng->scenes().current(), "MainScene");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/table/GameScene.h"
 #include "game/tutorial/GameGrade.h"
 #include "shell/GameBoot.h"
+#include "shell/GameGlobals.h"
 
 namespace tarnvale::sim {
 namespace {
@@ -113,6 +114,7 @@ std::optional<std::vector<Action>> parseScript(const std::string& text, std::str
 }
 
 RoundSim::RoundSim(SimOptions options) : options_(std::move(options)) {
+  resetGameGlobals();  // a fresh launch, whatever ran in this process before
   RecordsContext::setDataFolder(options_.dataDir ? *options_.dataDir : std::filesystem::path());
   engine::EngineConfig cfg;
   cfg.assetsRoot = options_.assets;
@@ -122,7 +124,10 @@ RoundSim::RoundSim(SimOptions options) : options_(std::move(options)) {
   registerGameScene(*engine_);
 }
 
-RoundSim::~RoundSim() = default;
+RoundSim::~RoundSim() {
+  engine_.reset();
+  resetGameGlobals();
+}
 
 GameControl& RoundSim::game() const {
   GameControl* g = ConstValue::gameControl.get();

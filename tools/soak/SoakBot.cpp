@@ -22,6 +22,8 @@
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "shell/GameBoot.h"
+#include "shell/GameGlobals.h"
+#include "uikit/SoundBank.h"
 #include "uikit/SoundBank.h"
 
 namespace tarnvale::soak {
@@ -74,9 +76,8 @@ SoakBot::~SoakBot() {
   driver_.reset();
   engine_.reset();
   audio_.reset();
-  ConstValue::gameControl = {};
   engine::Log::setSink({});
-  RecordsContext::setClock(nullptr);
+  resetGameGlobals();
 }
 
 void SoakBot::fault(std::string what) {
@@ -91,6 +92,7 @@ void SoakBot::boot() {
     if (options_.verbose) std::cerr << "[" << std::fixed << std::setprecision(2) << now_ << "] " << line << "\n";
     if (level >= engine::LogLevel::Warn) fault("log at t=" + std::to_string(static_cast<int>(now_)) + " s: " + std::string(line));
   });
+  resetGameGlobals();  // a fresh launch, whatever ran in this process before
   RecordsContext::setDataFolder(options_.dataDir);
   RecordsContext::setClock(&clock_);
   // A player with the economy out of the way: lives for the first rounds and coins for
