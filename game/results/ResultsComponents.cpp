@@ -10,7 +10,9 @@
 #include "game/results/LoseLayer.h"
 #include "game/results/QuitLayer.h"
 #include "game/results/QuitStreak.h"
+#include "game/results/StreakTimer.h"
 #include "game/results/WinLayer.h"
+#include "game/results/WinStreak.h"
 #include "shell/HowTo.h"
 #include "shell/RateLayer.h"
 #include "shell/SettingCtrl.h"
@@ -55,6 +57,26 @@ void registerResultsComponents(engine::Templates& templates) {
   });
   templates.registerComponent("QuitLayer", quitWindow<QuitLayer>);
   templates.registerComponent("QuitStreak", quitWindow<QuitStreak>);
+  templates.registerComponent("WinStreak", [](Node& node, const json& params, std::string& error) -> Component* {
+    std::array<std::string, WinStreak::kStages> pictures = WinStreak::defaultItemSps();
+    if (const auto it = params.find("itemSps"); it != params.end()) {
+      if (!it->is_array() || it->size() != pictures.size()) {
+        error = "\"itemSps\": expected four sprite paths";
+        return nullptr;
+      }
+      for (size_t k = 0; k < pictures.size(); ++k) {
+        if (!(*it)[k].is_string()) {
+          error = "\"itemSps\": expected four sprite paths";
+          return nullptr;
+        }
+        pictures[k] = (*it)[k].get<std::string>();
+      }
+    }
+    return node.addComponent<WinStreak>(pictures);
+  });
+  templates.registerComponent("StreakTimer", [](Node& node, const json&, std::string&) -> Component* {
+    return node.addComponent<StreakTimer>();
+  });
   templates.registerComponent("SettingCtrl", [](Node& node, const json& params, std::string& error) -> Component* {
     bool gaming = false;
     std::string quit;
