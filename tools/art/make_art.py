@@ -43,6 +43,12 @@ Where things sit (for the layouts that use these pictures):
   - ui/loading_fill sits centred in ui/loading_frame and is drawn with a horizontal fill.
   - ui/start_fan_left and _right (350 x 290) go at canvas (-245, -535) and (245, -535), over
     bg/start and outside the node that the wide-screen rule grows.
+  - ui/streak/bar_fill (500 x 28) sits centred in ui/streak/bar_bg (520 x 48) and is drawn
+    with a horizontal fill; step k of 7 sits at x = -250 + 500 k / 7 from the bar's centre,
+    where bar_bg has faint marks for the steps without a stage (2, 4, 5). The stage
+    medallions ui/streak/stage_off and reached_0..3 (100 square) serve both as the bar's
+    stage dots and as the reward rows' badges; ui/streak/reward_K (150 x 104) is what stage K
+    gives a round: extra stock cards (+N) and board cards cleared (-N).
   - Particle pictures: glow1 uses fx/glow (and fx/sparkle), dis fx/dust, wild fx/wild_swirl,
     zhuaheng fx/scratch. The hammer blow is fx/hammer, the ice breaking fx/ice_burst with
     fx/ice_shard_1..3, flying coins fx/coin, chain pieces fx/chain_link, the win fireworks
@@ -1450,7 +1456,7 @@ def streak_reward(k, stock, removed):
 def win_streak():
     # the window's panel: warm cream card with an ember rim
     d = Defs()
-    w, h = 640, 1000
+    w, h = 640, 940
     g = d.linear(0, 0, 0, h, [(0, "#fff8ea"), (1, "#f6e2c0")])
     rim = d.linear(0, 0, 0, h, [(0, "#ffb25a"), (1, "#c8501e")])
     body = [rect(8, 16, w - 16, h - 20, 44, fill="#000000", fill_opacity=0.25),
