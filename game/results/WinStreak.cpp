@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/records/TimeManger.h"
 #include "game/results/WindowParts.h"
@@ -57,6 +58,8 @@ int WinStreak::stageAt(int c) {
 void WinStreak::awake() {
   for (int k = 0; k < kSteps; ++k) dots[static_cast<size_t>(k)] = windowPart(*this, "bg/bar/dot" + std::to_string(k));
   rewardList_ = windowPart(*this, "bg/rewards/list");
+  // The list's view only clips it: the list stands where the stage reached puts it.
+  if (auto* view = windowPart(*this, "bg/rewards")->getComponent<engine::ScrollView>()) view->setFrozen(true);
   for (int k = 0; k < kStages; ++k) {
     const std::string row = "bg/rewards/list/row" + std::to_string(k);
     rewards[static_cast<size_t>(k)] = windowPart(*this, row + "/item");
