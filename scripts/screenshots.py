@@ -11,6 +11,7 @@ planned taps exactly and takes the pictures on its `shot` lines.
 usage: screenshots.py --bin TARNVALE --records TARNVALE_RECORDS --out DIR [--sizes 540x960,...]
 """
 import argparse
+import datetime
 import json
 import os
 import shutil
@@ -27,6 +28,8 @@ COMBO_LEVEL = 5
 WIN_LEVEL = 2
 LOSE_LEVEL = 12  # past the first levels' guides
 PLAYER = {"life": 5, "coin": 5000, "stars": 12}  # a player who can start any round
+STREAK_LEVEL = 32  # the first level of the win streak; the planner clears it
+STREAK_BTN = "MainScene/PageView/content/page1/streakBtn"
 
 # The records file as a fresh player has it; the scenarios change a few fields.
 GAME_DATA = {
@@ -44,8 +47,9 @@ SUITS = ("fang", "mei", "ai", "hei", "red", "black")
 class Game:
     """One scenario's set-up (level, records, screen size) and the runs that plan it."""
 
-    def __init__(self, args, level, size, records=None):
+    def __init__(self, args, level, size, records=None, time=None):
         self.bin, self.recbin, self.level, self.size, self.records = args.bin, args.records, level, size, records
+        self.time = time  # a function giving the time-keyed record's fields for this run
         self.work = args.work
 
     def _data(self):
@@ -59,6 +63,10 @@ class Game:
             record = dict(GAME_DATA, curlevel=self.level, **self.records)
             subprocess.run([self.recbin, "write", os.path.join(data, "game_data.fun")], input=json.dumps(record),
                            text=True, check=True)
+            if self.time:
+                record = dict({"class": "TimeInfo"}, **self.time())
+                subprocess.run([self.recbin, "write", os.path.join(data, "time_info_data.fun")],
+                               input=json.dumps(record), text=True, check=True)
         return d, data, extra
 
     def _command(self, data, extra):
@@ -89,6 +97,16 @@ class Game:
         shutil.rmtree(d, ignore_errors=True)
         if p.returncode != 0:
             sys.exit("screenshots: the run for %s failed (%d):\n%s" % (last, p.returncode, p.stderr[-3000:]))
+
+
+def now_seconds():
+    """The local clock as the game's second stamps count it (seconds since 0001-01-01)."""
+    return int((datetime.datetime.now() - datetime.datetime(1, 1, 1)).total_seconds())
+
+
+def streak(wins, hours_in):
+    """A win streak of `wins` wins that began `hours_in` hours ago, on the map page of STREAK_LEVEL."""
+    return lambda: {"winStreakTime": now_seconds() - int(hours_in * 3600), "winCount": wins, "mapIndex": 1}
 
 
 # --- reading the dump ---------------------------------------------------------------------
@@ -306,8 +324,29 @@ def scenarios(args, size):
     return out
 
 
+def streak_scenarios(args, size):
+    """The win streak: the home button's countdown, the window opened from it (at rest), and
+    the window after a won round, its newest step lighting up. Each shot checks first that
+    it shows what it claims."""
+    out = []
+    g = Game(args, STREAK_LEVEL, size, PLAYER, streak(4, 5))
+    home = TO_HOME + ["wait 1", "expect %s active true" % STREAK_BTN]
+    out.append(("18-streak-button", g, home))
+    out.append(("16-win-streak", g, home + ["tap " + STREAK_BTN, "wait 1", "expect MainScene/winstreak exists true"]))
+    g = Game(args, STREAK_LEVEL, size, PLAYER, streak(2, 5))
+    lines, _ = play(g, TO_ROUND)
+    lines = wait_for(g, lines, "GameScene/winLayer/bg/claimBtn")
+    # Found to a twentieth of a second: 1.6 s after it opens the bar has filled, the newest
+    # step glows and the reward list is on its way down.
+    lines = wait_for(g, lines + ["wait 2.5", "tap GameScene/winLayer/bg/claimBtn", "wait 0.5"], "MainScene/winstreak",
+                     step=0.05)
+    out.append(("17-win-streak-step", g, lines + ["wait 1.6", "expect MainScene/winstreak/bg/bar/dot2 sprite "
+                                                   "ui/streak/reached_1"]))
+    return out
+
+
 def make_size(args, size):
-    shots = scenarios(args, size)
+    shots = scenarios(args, size) + streak_scenarios(args, size)
     outdir = os.path.join(args.out, size)
     os.makedirs(outdir, exist_ok=True)
     # Each picture gets a run of its own from a fresh data folder (a second or two each):

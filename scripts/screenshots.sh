@@ -31,6 +31,9 @@ if [ "$docs" = yes ]; then
   rm -f "$dest"/*.png
   cp "$out"/540x960/*.png "$dest"/
   cp "$out/1080x2340/07-home.png" "$dest/tall-1080x2340-home.png"
+  for shot in 16-win-streak 17-win-streak-step 18-streak-button; do
+    cp "$out/1080x2340/$shot.png" "$dest/tall-1080x2340-$shot.png"
+  done
   cp "$out/1536x2048/01-start.png" "$dest/tablet-1536x2048-start.png"
   echo "screenshots: docs/screenshots refreshed"
 fi

@@ -16,7 +16,9 @@
 #include "game/results/LoseLayer.h"
 #include "game/results/QuitLayer.h"
 #include "game/results/QuitStreak.h"
+#include "game/results/StreakTimer.h"
 #include "game/results/WinLayer.h"
+#include "game/results/WinStreak.h"
 #include "game/services/AdBtnCtrl.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
@@ -91,6 +93,8 @@ void registerGameComponents() {
   LoseLayer::registerTemplateType();
   QuitLayer::registerTemplateType();
   QuitStreak::registerTemplateType();
+  WinStreak::registerTemplateType();
+  StreakTimer::registerTemplateType();
   // The game's doors to the services.
   AdBtnCtrl::registerTemplateType();
   // The settings corner and the shell's windows.

@@ -324,8 +324,8 @@ bool MainScene::callOnButton(engine::Node* button, const char* method) {
 
 void MainScene::OnStreakBtnClick() {
   if (callOnButton(streakBtn, "OnClick")) return;
-  // Until the streak's countdown exists the button opens the streak window itself, showing
-  // the count only: nothing waits for it.
+  // A layout whose button has no countdown still opens the streak window, showing the
+  // count only: nothing waits for it.
   playSound("button");
   openWindow("Prefabs/winstreak");
 }

@@ -26,6 +26,7 @@
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
+#include "game/results/WinStreak.h"
 #include "game/services/SDKApiToolClass.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
@@ -144,18 +145,20 @@ class Flow : public test::GameTest {
     return *round();
   }
 
-  /// Names of the window frames (windows of features not in the game yet) open on the
-  /// home screen, in draw order.
+  /// Names of the windows that hold the home screen until closed, in draw order: the
+  /// frames of windows not in the game yet and the win-streak window.
   std::vector<std::string> openFrames() const {
     std::vector<std::string> names;
     if (tarnvale::MainScene* m = home())
       for (engine::Node* child : m->node().children())
-        if (child->getComponent<tarnvale::WindowFrame>() && !child->destroyPending()) names.push_back(child->name());
+        if ((child->getComponent<tarnvale::WindowFrame>() || child->getComponent<tarnvale::WinStreak>()) &&
+            !child->destroyPending())
+          names.push_back(child->name());
     return names;
   }
 
-  /// Closes every window frame on the home screen, front first, as a player does; a frame
-  /// that opens another on closing has that one closed too.
+  /// Closes every such window on the home screen by its cross, front first, as a player
+  /// does; a window that opens another on closing has that one closed too.
   void closeFrames() {
     for (int round = 0; round < 4; ++round) {
       const std::vector<std::string> names = openFrames();

@@ -2,6 +2,7 @@
 // without a match, through the lose screen after one, and the streak window cutting a
 // running win streak back.
 #include "flows/FlowFixture.h"
+#include "game/records/TimeKeys.h"
 
 namespace flowtest {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(Flow, QuittingWhileAStreakRunsCutsItWithOrWithoutAMatch) {
     data().life = 1;
     data().coin = 500;
     info().winCount = 5;
-    info().winStreakTime = 1;
+    info().winStreakTime = tarnvale::secondStamp(clock) - 3600;  // an hour into the streak
     launch(40);
     toHome();
     GameControl& g = startRound();  // the streak's bonus takes a board card first

@@ -129,8 +129,8 @@ TEST_F(AfterWin, StreakStartsOnlyOnFridayToSunday) {
     SCOPED_TRACE("won level " + std::to_string(c.wonLevel));
     EXPECT_EQ(info().winCount, c.winCount);
     EXPECT_EQ(info().winStreakTime != -1, c.winCount == 0);
-    // A started streak opens its window (only its frame for now), and the sequence waits
-    // for it to close; without one the sequence goes straight on.
+    // A started streak opens its window, and the sequence waits for it to close; without
+    // one the sequence goes straight on.
     const bool opened = c.winCount == 0;
     EXPECT_EQ(driver->find("MainScene/winstreak") != nullptr, opened);
     driver->advance(3.0f);

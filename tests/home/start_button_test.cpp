@@ -52,9 +52,7 @@ TEST_F(Home, StartButtonSpendsALifeOrTheLevelsPrice) {
 TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
   data().curlevel = 25;
   data().coin = 1000;
-  // A streak and the luxury offer run, so their buttons show.
-  info().winCount = 2;
-  info().winStreakTime = tarnvale::secondStamp();
+  // The luxury offer runs, so its button shows.
   info().packTime1 = tarnvale::secondStamp();
   info().packId = 3;
   texts["data/lv_da_21_50"] = pageJson(31);
@@ -74,7 +72,6 @@ TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
       {"MainScene/PageView/content/page1/starCheckBtn", "\"Prefabs/starReward\"", "starReward"},
       {"MainScene/PageView/content/page1/taskBtn", "\"Prefabs/page4\"", "page4"},
       {"MainScene/topBg/lifeBtn", "\"package/freeplay\"", "freeplay"},
-      {"MainScene/PageView/content/page1/streakBtn", "\"Prefabs/winstreak\"", "winstreak"},
       {"MainScene/PageView/content/page1/packBtn", "\"package/luxury\"", "luxury"},
   };
   for (const Case& c : cases) {

@@ -10,7 +10,9 @@ What it draws:
          and the scene-change cover.
   ui/    top and bottom bars, coin counter, gear, combo meter parts, stock slot, tool buttons
          and their badges, video box, stars, win plate and ribbons, guide overlay parts, hint
-         arrow, win-streak backdrop, start-screen logo and its two corner fans of cards
+         arrow, win-streak backdrop, the win-streak window (ui/streak/: panel, bar and its fill,
+         step dot, stage medallions grey and reached, reward rows and the four stage rewards),
+         start-screen logo and its two corner fans of cards
          (start_fan_left, start_fan_right), loading bar, play button and the social login
          button's two looks.
   fx/    particle and effect pictures: glow, sparkle, dust, wild swirl, claw streak,
@@ -41,6 +43,12 @@ Where things sit (for the layouts that use these pictures):
   - ui/loading_fill sits centred in ui/loading_frame and is drawn with a horizontal fill.
   - ui/start_fan_left and _right (350 x 290) go at canvas (-245, -535) and (245, -535), over
     bg/start and outside the node that the wide-screen rule grows.
+  - ui/streak/bar_fill (500 x 28) sits centred in ui/streak/bar_bg (520 x 48) and is drawn
+    with a horizontal fill; step k of 7 sits at x = -250 + 500 k / 7 from the bar's centre,
+    where bar_bg has faint marks for the steps without a stage (2, 4, 5). The stage
+    medallions ui/streak/stage_off and reached_0..3 (100 square) serve both as the bar's
+    stage dots and as the reward rows' badges; ui/streak/reward_K (150 x 104) is what stage K
+    gives a round: extra stock cards (+N) and board cards cleared (-N).
   - Particle pictures: glow1 uses fx/glow (and fx/sparkle), dis fx/dust, wild fx/wild_swirl,
     zhuaheng fx/scratch. The hammer blow is fx/hammer, the ice breaking fx/ice_burst with
     fx/ice_shard_1..3, flying coins fx/coin, chain pieces fx/chain_link, the win fireworks
@@ -221,6 +229,7 @@ GLYPHS = {
                ("C", 12, 0, 0, 13, 0, 32), ("C", 0, 51, 12, 62, 30, 62), ("C", 45, 62, 57, 53, 61, 40)]),
     "0": (60, [("E", 30, 50, 30, 50)]),
     "+": (60, [("M", 0, 52), ("L", 60, 52), ("M", 30, 22), ("L", 30, 82)]),
+    "-": (44, [("M", 0, 52), ("L", 44, 52)]),
     "T": (64, [("M", 0, 0), ("L", 64, 0), ("M", 32, 0), ("L", 32, 100)]),
     "R": (62, [("M", 0, 100), ("L", 0, 0), ("L", 33, 0), ("C", 51, 0, 61, 12, 61, 28), ("C", 61, 44, 51, 56, 33, 56),
                ("L", 0, 56), ("M", 30, 56), ("L", 62, 100)]),
@@ -1356,6 +1365,137 @@ def bring_tools():
     save("ui/bring_badge", w, h, body, d)
 
 
+# ----------------------------------------------------------------------------- win streak
+
+STREAK_TIERS = (  # ring top, ring bottom, outline: bronze, silver, gold and ruby
+    ("#ffc98a", "#b8642a", "#6e3410"),
+    ("#f4f7fb", "#8d99ab", "#4a5566"),
+    ("#ffe08a", "#c8861e", "#7a4a0e"),
+    ("#ff9db0", "#b0183a", "#5e0a1c"),
+)
+STREAK_FLAME = "M0 -34C10 -18 26 -12 26 10C26 26 14 36 0 36C-14 36 -26 26 -26 10C-26 -2 -18 -10 -13 -20" \
+               "C-9 -8 -3 -7 -2 -13C-1 -21 -5 -27 0 -34Z"
+STREAK_CORE = "M0 0C5 8 13 11 13 20C13 28 7 32 0 32C-7 32 -13 28 -13 20C-13 14 -6 10 0 0Z"
+
+
+def streak_flame(d, cx, cy, scale, lit=True):
+    t = "translate(%s %s) scale(%s)" % (n(cx), n(cy), n(scale))
+    if not lit:
+        return group([path(STREAK_FLAME, fill="#bdb5a8", stroke="#958c7e", stroke_width=3, stroke_linejoin="round")],
+                     transform=t)
+    g = d.linear(0, -34, 0, 36, [(0, "#ffe36a"), (0.5, "#ff8a1e"), (1, "#e0361e")])
+    return group([path(STREAK_FLAME, fill=g, stroke="#8a2a0a", stroke_width=3, stroke_linejoin="round"),
+                  path(STREAK_CORE, fill="#fff3b0")], transform=t)
+
+
+def streak_medallion(name, tier):
+    """A stage marker of the streak bar and of its reward row: grey until reached, then a
+    ring of the stage's metal with a burning flame and one small star per stage."""
+    d = Defs()
+    c = 50
+    if tier is None:
+        body = [circle(c, c + 3, 46, fill="#000000", fill_opacity=0.18),
+                circle(c, c, 46, fill="#cfc8bb", stroke="#8f877a", stroke_width=3),
+                circle(c, c, 34, fill="#e9e4da", stroke="#b3ab9d", stroke_width=2),
+                streak_flame(d, c, c + 2, 0.72, lit=False)]
+        save(name, 100, 100, body, d)
+        return
+    top, bottom, edge = STREAK_TIERS[tier]
+    ring = d.linear(0, 4, 0, 96, [(0, top), (1, bottom)])
+    inner = d.radial(c, c - 6, 40, [(0, "#fffbe8"), (0.6, "#ffe6a8"), (1, "#ffc25a")])
+    body = [circle(c, c + 3, 46, fill="#000000", fill_opacity=0.22),
+            circle(c, c, 46, fill=ring, stroke=edge, stroke_width=3),
+            circle(c, c, 34, fill=inner, stroke=edge, stroke_width=2, stroke_opacity=0.6),
+            streak_flame(d, c, c + 1, 0.78)]
+    count = tier + 1
+    for i in range(count):
+        a = math.radians(90 + (i - (count - 1) / 2.0) * 26)
+        body += star_badge(d, c + 41 * math.cos(a), c + 41 * math.sin(a), 8.5)
+    body.append(ellipse(c - 18, c - 28, 12, 6, fill="#ffffff", fill_opacity=0.45, transform="rotate(-30 32 22)"))
+    save(name, 100, 100, body, d)
+
+
+def streak_badge_num(d, cx, cy, text, fill, edge):
+    return [circle(cx, cy, 17, fill=fill, stroke="#ffffff", stroke_width=3),
+            circle(cx, cy, 17, fill="none", stroke=edge, stroke_width=1, stroke_opacity=0.5),
+            label(text, cx, cy - 7.5, 15, 3.6, [("#ffffff", 0)], track=2.4)]
+
+
+def cleared_card(d, cx, cy, rot):
+    """A face-up board card struck through by the claw: what the streak takes off the board."""
+    w, h = 40, 56
+    t = "rotate(%s %s %s)" % (n(rot), n(cx), n(cy))
+    g = d.linear(0, cy - h / 2, 0, cy + h / 2, [(0, "#ffffff"), (1, "#efe9dd")])
+    body = [rect(cx - w / 2, cy - h / 2, w, h, 5, fill=g, stroke="#a89f90", stroke_width=1.6),
+            pip("heart", cx, cy + 2, 20, RED)]
+    for off in (-9, 0, 9):
+        body.append(path("M%s %sL%s %s" % (n(cx - 14 + off), n(cy + 20), n(cx + 6 + off), n(cy - 22)), fill="none",
+                         stroke="#ffffff", stroke_width=5, stroke_linecap="round"))
+        body.append(path("M%s %sL%s %s" % (n(cx - 14 + off), n(cy + 20), n(cx + 6 + off), n(cy - 22)), fill="none",
+                         stroke="#e0361e", stroke_width=2.6, stroke_linecap="round"))
+    return group(body, transform=t)
+
+
+def streak_reward(k, stock, removed):
+    """What a round starts with at stage k: `stock` extra stock cards (backs, with a green
+    plus) and `removed` board cards cleared (struck cards, with a red minus)."""
+    d = Defs()
+    w, h = 150, 104
+    body = []
+    left = 40 if removed else 75
+    for i in range(stock):
+        body.append(mini_back(d, left - 8 + i * 16 - (stock - 1) * 4, 54, 42, 60, -12 + i * 14))
+    body += streak_badge_num(d, left + 22, 80, "+%d" % stock, "#35c24f", "#1e7a2e")
+    if removed:
+        for i in range(removed):
+            body.append(cleared_card(d, 108 - (removed - 1) * 6 + i * 14, 50, 8 + i * 10))
+        body += streak_badge_num(d, 130, 80, "-%d" % removed, "#e0473a", "#8a1a10")
+    save("ui/streak/reward_%d" % k, w, h, body, d)
+
+
+def win_streak():
+    # the window's panel: warm cream card with an ember rim
+    d = Defs()
+    w, h = 640, 940
+    g = d.linear(0, 0, 0, h, [(0, "#fff8ea"), (1, "#f6e2c0")])
+    rim = d.linear(0, 0, 0, h, [(0, "#ffb25a"), (1, "#c8501e")])
+    body = [rect(8, 16, w - 16, h - 20, 44, fill="#000000", fill_opacity=0.25),
+            rect(6, 6, w - 12, h - 16, 44, fill=rim, stroke="#7a2a0a", stroke_width=4),
+            rect(22, 22, w - 44, h - 48, 32, fill=g, stroke="#e0a060", stroke_width=3)]
+    save("ui/streak/panel", w, h, body, d)
+    # the bar: a dark groove with faint marks at the steps that have no stage, and its fire fill
+    d = Defs()
+    w, h = 520, 48
+    groove = d.linear(0, 0, 0, h, [(0, "#4a1e0c"), (1, "#7a3416")])
+    body = [rect(0, 2, w, h - 2, 24, fill="#000000", fill_opacity=0.2),
+            rect(0, 0, w, h - 4, 22, fill=groove, stroke="#3a1406", stroke_width=3)]
+    for k in (2, 4, 5):
+        body.append(circle(10 + 500 * k / 7.0, (h - 4) / 2, 7, fill="#a0542a", fill_opacity=0.8))
+    save("ui/streak/bar_bg", w, h, body, d)
+    d = Defs()
+    w, h = 500, 28
+    fire = d.linear(0, 0, w, 0, [(0, "#ffe36a"), (0.45, "#ff9a2e"), (1, "#e0361e")])
+    shine = d.linear(0, 2, 0, 14, [(0, "#ffffff", 0.7), (1, "#ffffff", 0)])
+    save("ui/streak/bar_fill", w, h, [rect(0, 0, w, h, 14, fill=fire), rect(8, 3, w - 16, 10, 5, fill=shine)], d)
+    # a lit step without a stage
+    d = Defs()
+    g = d.radial(20, 16, 20, [(0, "#fff6c0"), (0.6, "#ffb23a"), (1, "#e0581e")])
+    save("ui/streak/dot", 40, 40, [circle(20, 21, 18, fill="#000000", fill_opacity=0.2),
+                                   circle(20, 20, 18, fill=g, stroke="#ffffff", stroke_width=3),
+                                   streak_flame(d, 20, 20, 0.34)], d)
+    streak_medallion("ui/streak/stage_off", None)
+    for tier in range(4):
+        streak_medallion("ui/streak/reached_%d" % tier, tier)
+    # a stage's reward row and what each stage gives a round
+    d = Defs()
+    w, h = 540, 136
+    g = d.linear(0, 0, 0, h, [(0, "#ffffff"), (1, "#fbefd8")])
+    save("ui/streak/row", w, h, [rect(4, 6, w - 8, h - 8, 24, fill="#b07a3a", fill_opacity=0.25),
+                                 rect(4, 2, w - 8, h - 8, 24, fill=g, stroke="#e0b878", stroke_width=3)], d)
+    for k, (stock, removed) in enumerate(((1, 0), (1, 1), (2, 1), (2, 2))):
+        streak_reward(k, stock, removed)
+
+
 def table_ui():
     top_bar()
     bottom_bar()
@@ -1370,6 +1510,7 @@ def table_ui():
     ribbons()
     guide_parts()
     bring_tools()
+    win_streak()
 
 
 # ----------------------------------------------------------------------------- effects
