@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/map/HomeScene.h"
 #include "game/results/ResultsComponents.h"
+#include "game/rewards/ChestComponents.h"
 #include "game/table/GameScene.h"
 #include "services/ServiceComponents.h"
 #include "shell/AutoDestroy.h"
@@ -63,6 +64,7 @@ void ensureSceneMusic(engine::Node* sceneRoot) {
 void registerGameComponents() {
   registerTableComponents();
   registerHomeComponents();
+  registerChestComponents();
   // Component types are known process-wide; the results' registration reaches them through
   // the running engine's templates.
   if (engine::Engine::hasCurrent()) registerResultsComponents(engine::Engine::current().templates());

@@ -153,16 +153,17 @@ TEST_F(AfterWin, ChestOnLevelTwentyOpensTheNextPage) {
   EXPECT_EQ(spriteOf(map()->button(19)->childNamed("jiangli")), "map/chest");
 
   driver->advance(6.0f);
-  // No box window in the game yet: only its frame shows, the map pays the chest itself,
-  // and the page opens once the frame is closed.
-  EXPECT_EQ(log.count({"Prefabs/boxReward"}), 1);
+  // The box window has credited the chest; the page opens once the window has closed.
+  ASSERT_NE(driver->find("MainScene/boxReward"), nullptr);
   EXPECT_EQ(data().coin, 500);
-  EXPECT_EQ(info().mapIndex, 0);
-  ASSERT_TRUE(driver->tap("MainScene/boxReward/bg/closeBtn"));
-  driver->advance(1.1f);
-  EXPECT_EQ(info().mapIndex, 1);
   EXPECT_EQ(data().life, 1);
   EXPECT_EQ(data().tool_wild, 1);
+  EXPECT_EQ(info().mapIndex, 0);
+  ASSERT_TRUE(driver->tap("MainScene/boxReward/root/okBtn"));
+  driver->advance(1.0f + 1.1f);  // the window shrinks away, then the page opens
+  EXPECT_EQ(driver->find("MainScene/boxReward"), nullptr);
+  EXPECT_EQ(info().mapIndex, 1);
+  EXPECT_EQ(data().coin, 500) << "paid once";
   EXPECT_EQ(map()->startLv, 19);
   EXPECT_EQ(map()->levelCount, 31);
   ASSERT_EQ(map()->btnLists.size(), 31u);
@@ -203,8 +204,8 @@ TEST_F(AfterWin, LastChestStartsTheChampionModeWithRandomLevels) {
   comeBackAfterWinning(999, 1);
   EXPECT_EQ(markerIndex(), 199);
   driver->advance(6.0f);
-  ASSERT_TRUE(driver->tap("MainScene/boxReward/bg/closeBtn"));  // the box's frame
-  driver->advance(1.1f);
+  ASSERT_TRUE(driver->tap("MainScene/boxReward/root/okBtn"));
+  driver->advance(1.0f + 1.1f);
 
   EXPECT_EQ(info().mapIndex, 15);
   EXPECT_TRUE(tarnvale::ConstValue::isChamption);
