@@ -22,6 +22,10 @@
 #include "game/services/AdBtnCtrl.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
+#include "game/rewards/AdBox.h"
+#include "game/rewards/BoxReward.h"
+#include "game/rewards/StarReward.h"
+#include "game/rewards/WelcomeBack.h"
 #include "game/table/GameScene.h"
 #include "game/tutorial/GradeCtrl.h"
 #include "services/ServiceComponents.h"
@@ -95,6 +99,11 @@ void registerGameComponents() {
   QuitStreak::registerTemplateType();
   WinStreak::registerTemplateType();
   StreakTimer::registerTemplateType();
+  // Rewards and chests.
+  StarReward::registerTemplateType();
+  BoxReward::registerTemplateType();
+  WelcomeBack::registerTemplateType();
+  AdBox::registerTemplateType();
   // The game's doors to the services.
   AdBtnCtrl::registerTemplateType();
   // The settings corner and the shell's windows.

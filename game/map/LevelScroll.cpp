@@ -513,30 +513,22 @@ void LevelScroll::openBox() {
   auto unlock = [self] {
     if (LevelScroll* map = self.get()) map->unlockNextMap();
   };
-  const bool frameOnly = window && window->getComponent<WindowFrame>();
-  if (box && !frameOnly) {
+  // The box window credits the page's rewards as soon as it has them.
+  WindowFrame* frame = window ? window->getComponent<WindowFrame>() : nullptr;
+  if (box && !frame) {
     box->SetReward(rewards);
     box->setCallBack(unlock);
     return;
   }
-  if (window && !box) {
-    engine::logWarn("level map: \"" + settings_.boxReward + "\" has no window controller; it is closed");
-    window->destroy();
+  // Without its window (a broken install) the chest cannot pay; the next page still opens,
+  // when the stand-in frame is closed or at once, so the player can go on.
+  engine::logError("level map: \"" + settings_.boxReward + "\" has no box window; the page's chest pays nothing");
+  if (frame) {
+    frame->setCallBack(unlock);
+    return;
   }
-  // The page's chest must still pay, and open the next page, without its window.
-  engine::logInfo("level map: the page's chest pays 500 coins, 1 life and 1 wild card and opens the next page");
-  GameData& data = DataManager::GetGameData();
-  data.coin += 500;
-  data.life += 1;
-  data.tool_wild += 1;
-  DataManager::SetGameData();
-  if (m) {
-    m->RefreshCoin(data.coin);
-    m->RefreshLife(data.life);
-  }
-  // Only the box's frame shows: the page opens when the player closes it.
-  if (box) box->setCallBack(unlock);
-  else unlockNextMap();
+  if (window) window->destroy();
+  unlockNextMap();
 }
 
 void LevelScroll::unlockNextMap() {

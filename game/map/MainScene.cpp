@@ -17,8 +17,10 @@
 #include "game/map/PageView.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
+#include "game/records/RecordsContext.h"
 #include "game/records/TimeKeys.h"
 #include "game/records/TimeManger.h"
+#include "game/rewards/WelcomeBack.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameConfig.h"
 #include "uikit/AudioManger.h"
@@ -363,8 +365,8 @@ bool MainScene::WelComeBack() {
   TimeInfo& info = TimeManger::GetTimeInfo();
   if (curLevel < 14 || !info.gradePaster || info.lockPaster) return false;
   const int today = dayKey();
-  if (info.welcomeDay == today) return OpenTaskLayer();
-  engine::Node* window = openWindow("Prefabs/welcomeBack");
+  if (!WelcomeBack::giftDue(info, engine().settings(), RecordsContext::clock())) return OpenTaskLayer();
+  engine::Node* window = openWindow(WelcomeBack::kTemplate);
   HomeWindow* gift = findHomeWindow(window);
   engine::ComponentRef<MainScene> self(this);
   auto thenMissions = [self] {
@@ -387,6 +389,7 @@ bool MainScene::WelComeBack() {
   gift->setCallBack(thenMissions);
   info.welcomeDay = today;
   TimeManger::SetTimeInfo();
+  WelcomeBack::rememberGift(engine().settings(), RecordsContext::clock());
   return true;
 }
 

@@ -190,7 +190,7 @@ bool GameControl::onAdd5CardClick() {
 // --- video box ------------------------------------------------------------------------------------
 
 void GameControl::showAdBox() {
-  if (curLevel < 11 || drawCards.size() != 6 || alreadyShowAd != 0) return;
+  if (!adbox || curLevel < 11 || drawCards.size() != 6 || alreadyShowAd != 0) return;
   alreadyShowAd = 1;
   sound("adbox");
   engine::Effects::spawn(engine(), "Particals/glow1", adbox->parent(), adbox->localPosition());

@@ -157,26 +157,41 @@ class Flow : public test::GameTest {
     return names;
   }
 
-  /// Closes every such window on the home screen by its cross, front first, as a player
-  /// does; a window that opens another on closing has that one closed too.
+  /// The chest windows (the page's box, the welcome-back gift) open on the home screen.
+  std::vector<std::string> openChests() const {
+    std::vector<std::string> names;
+    if (tarnvale::MainScene* m = home())
+      for (engine::Node* child : m->node().children())
+        if ((child->name() == "boxReward" || child->name() == "welcomeBack") && !child->destroyPending())
+          names.push_back(child->name());
+    return names;
+  }
+
+  /// Closes every window frame and chest window on the home screen, front first, as a
+  /// player does; a window that opens another on closing has that one closed too.
   void closeFrames() {
     for (int round = 0; round < 4; ++round) {
       const std::vector<std::string> names = openFrames();
-      if (names.empty()) return;
-      driver->advance(0.5f);  // they pop in
+      const std::vector<std::string> chests = openChests();
+      if (names.empty() && chests.empty()) return;
+      driver->advance(chests.empty() ? 0.5f : 2.0f);  // they pop in; a chest opens first
       for (auto it = names.rbegin(); it != names.rend(); ++it) {
         EXPECT_TRUE(driver->tap("MainScene/" + *it + "/bg/closeBtn")) << *it;
         driver->frame();
       }
+      for (auto it = chests.rbegin(); it != chests.rend(); ++it) {
+        EXPECT_TRUE(driver->tap("MainScene/" + *it + "/root/okBtn")) << *it;
+        driver->advance(1.1f);  // it shrinks away before it calls back
+      }
     }
-    ADD_FAILURE() << "window frames keep opening";
+    ADD_FAILURE() << "windows keep opening";
   }
 
   /// Closes the window frames that hold the home screen up (the streak window the after-win
   /// sequence waits for, the page's box) and lets the screen run on for `seconds` after
   /// each batch, until no frame is left.
   void settleHome(float seconds = 6) {
-    for (int i = 0; i < 4 && !openFrames().empty(); ++i) {
+    for (int i = 0; i < 4 && !(openFrames().empty() && openChests().empty()); ++i) {
       closeFrames();
       driver->advance(seconds);
     }

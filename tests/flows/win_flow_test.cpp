@@ -85,7 +85,7 @@ TEST_F(Flow, WinWindowPaysAndTheNextWinReachesTheMapsLevelReward) {
   EXPECT_EQ(saved.game.life, 0);
 }
 
-TEST_F(Flow, PagesChestOnLevelTwentyOpensTheNextPage) {
+TEST_F(Flow, PlayerWithALifeWinsLevelTwentyAndThePagesBoxPaysThenOpensPageOne) {
   data().life = 1;
   data().coin = 0;
   launch(19);
@@ -97,13 +97,27 @@ TEST_F(Flow, PagesChestOnLevelTwentyOpensTheNextPage) {
   const int total = g.totalMatchNum + 50 * (g.starNum == 0 ? 1 : g.starNum) + 850;
   homeAfterWin(8);
 
-  // The marker reached the chest on level 20. Its box window is not in the game yet: only
-  // the box's frame shows, the chest has paid already, and the page waits for the frame.
-  EXPECT_EQ(openFrames(), std::vector<std::string>{"boxReward"});
+  // The marker reached the chest on level 20: its box window has paid as it opened and
+  // saved at once; the page waits for the window to close.
+  ASSERT_NE(driver->find("MainScene/boxReward"), nullptr);
+  EXPECT_EQ(text("MainScene/boxReward/root/rewards/item0/num"), "x500");
   EXPECT_EQ(data().coin, total + 500);
   EXPECT_EQ(info().mapIndex, 0);
-  closeFrames();
-  driver->advance(1.5f);
+  {
+    tarnvale::DataManager::resetForTests();  // what a relaunch would read now
+    EXPECT_EQ(data().coin, total + 500);
+    EXPECT_EQ(data().tool_wild, tarnvale::GameData{}.tool_wild + 1);
+  }
+  // Closed at the first moment its button takes a tap.
+  bool tapped = false;
+  for (int f = 0; f < 300 && !tapped; ++f) {
+    tapped = driver->tap("MainScene/boxReward/root/okBtn");
+    if (!tapped) driver->frame();
+  }
+  ASSERT_TRUE(tapped);
+  EXPECT_EQ(info().mapIndex, 0);
+  driver->advance(1.0f + 1.5f);  // the window shrinks away, then the page opens
+  EXPECT_EQ(driver->find("MainScene/boxReward"), nullptr);
 
   // The strip now shows page 1, which begins with level 20.
   EXPECT_EQ(info().mapIndex, 1);
@@ -121,6 +135,7 @@ TEST_F(Flow, PagesChestOnLevelTwentyOpensTheNextPage) {
   EXPECT_EQ(saved.game.curlevel, 20);
   EXPECT_EQ(saved.game.coin, total + 500);
   EXPECT_EQ(saved.game.life, 1) << "the round's life back from the chest";
+  EXPECT_EQ(saved.game.coin, total + 500) << "the chest paid once";
   EXPECT_EQ(saved.game.tool_wild, tarnvale::GameData{}.tool_wild + 1);
 }
 

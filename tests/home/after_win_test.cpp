@@ -8,9 +8,9 @@
 #include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/ScrollView.h"
+#include "uikit/HomeWindow.h"
 #include "game/table/GameControl.h"
 #include "support/TempDir.h"
-#include "uikit/HomeWindow.h"
 
 namespace hometest {
 namespace {
@@ -36,7 +36,8 @@ class AfterWin : public Home {
 };
 
 TEST_F(AfterWin, MarkerHopsToTheNextLevelAndPaysItsReward) {
-  recordsOnDisk();
+  test::TempDir dir;
+  tarnvale::RecordsContext::setDataFolder(dir.path());
   texts["data/lv_da_1_20"] = pageJson(20, {{5, 1}, {6, 3}});
   comeBackAfterWinning(5, 2);
 
@@ -129,8 +130,8 @@ TEST_F(AfterWin, StreakStartsOnlyOnFridayToSunday) {
     SCOPED_TRACE("won level " + std::to_string(c.wonLevel));
     EXPECT_EQ(info().winCount, c.winCount);
     EXPECT_EQ(info().winStreakTime != -1, c.winCount == 0);
-    // A started streak opens its window, and the sequence waits for it to close; without
-    // one the sequence goes straight on.
+    // A started streak opens its window (only its frame for now), and the sequence waits
+    // for it to close; without one the sequence goes straight on.
     const bool opened = c.winCount == 0;
     EXPECT_EQ(driver->find("MainScene/winstreak") != nullptr, opened);
     driver->advance(3.0f);
@@ -152,16 +153,17 @@ TEST_F(AfterWin, ChestOnLevelTwentyOpensTheNextPage) {
   EXPECT_EQ(spriteOf(map()->button(19)->childNamed("jiangli")), "map/chest");
 
   driver->advance(6.0f);
-  // No box window in the game yet: only its frame shows, the map pays the chest itself,
-  // and the page opens once the frame is closed.
-  EXPECT_EQ(log.countWith({"Prefabs/boxReward"}), 1);
+  // The box window has credited the chest; the page opens once the window has closed.
+  ASSERT_NE(driver->find("MainScene/boxReward"), nullptr);
   EXPECT_EQ(data().coin, 500);
-  EXPECT_EQ(info().mapIndex, 0);
-  ASSERT_TRUE(driver->tap("MainScene/boxReward/bg/closeBtn"));
-  driver->advance(1.1f);
-  EXPECT_EQ(info().mapIndex, 1);
   EXPECT_EQ(data().life, 1);
   EXPECT_EQ(data().tool_wild, 1);
+  EXPECT_EQ(info().mapIndex, 0);
+  ASSERT_TRUE(driver->tap("MainScene/boxReward/root/okBtn"));
+  driver->advance(1.0f + 1.1f);  // the window shrinks away, then the page opens
+  EXPECT_EQ(driver->find("MainScene/boxReward"), nullptr);
+  EXPECT_EQ(info().mapIndex, 1);
+  EXPECT_EQ(data().coin, 500) << "paid once";
   EXPECT_EQ(map()->startLv, 19);
   EXPECT_EQ(map()->levelCount, 31);
   ASSERT_EQ(map()->btnLists.size(), 31u);
@@ -202,8 +204,8 @@ TEST_F(AfterWin, LastChestStartsTheChampionModeWithRandomLevels) {
   comeBackAfterWinning(999, 1);
   EXPECT_EQ(markerIndex(), 199);
   driver->advance(6.0f);
-  ASSERT_TRUE(driver->tap("MainScene/boxReward/bg/closeBtn"));  // the box's frame
-  driver->advance(1.1f);
+  ASSERT_TRUE(driver->tap("MainScene/boxReward/root/okBtn"));
+  driver->advance(1.0f + 1.1f);
 
   EXPECT_EQ(info().mapIndex, 15);
   EXPECT_TRUE(tarnvale::ConstValue::isChamption);

@@ -69,7 +69,6 @@ TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
   };
   const Case cases[] = {
       {"MainScene/PageView/content/page1/harvestBtn", "\"Prefabs/harvest\"", "harvest"},
-      {"MainScene/PageView/content/page1/starCheckBtn", "\"Prefabs/starReward\"", "starReward"},
       {"MainScene/PageView/content/page1/taskBtn", "\"Prefabs/page4\"", "page4"},
       {"MainScene/topBg/lifeBtn", "\"package/freeplay\"", "freeplay"},
       {"MainScene/PageView/content/page1/packBtn", "\"package/luxury\"", "luxury"},
@@ -91,11 +90,14 @@ TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
   EXPECT_EQ(eng->scenes().current(), "MainScene");
 }
 
-TEST_F(Home, WelcomeBackGiftWaitsForItsWindowAndLeadsToTheMissions) {
+TEST_F(Home, WelcomeBackGiftComesOnceADayAndLeadsToTheMissions) {
+  // The windows that opened by themselves (the gift's own window, or the frame of the
+  // missions page, which is not in the game yet), in draw order.
   auto frames = [&] {
     std::vector<std::string> names;
     for (engine::Node* child : home()->node().children())
-      if (child->getComponent<tarnvale::WindowFrame>() && !child->destroyPending()) names.push_back(child->name());
+      if ((child->getComponent<tarnvale::WindowFrame>() || child->name() == "welcomeBack") && !child->destroyPending())
+        names.push_back(child->name());
     return names;
   };
   using Names = std::vector<std::string>;
@@ -124,13 +126,15 @@ TEST_F(Home, WelcomeBackGiftWaitsForItsWindowAndLeadsToTheMissions) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << (c.lockPaster ? ", album locked" : "")
                                     << (c.giftToday ? ", gift given today" : "") << (c.missionsToday ? ", missions seen today" : ""));
     EXPECT_EQ(frames(), c.frames);
-    if (c.frames == Names{"welcomeBack"}) {
-      // Only the gift's frame showed, so the day's gift is still to come.
-      EXPECT_EQ(info().welcomeDay, today - 1);
-      driver->advance(0.5f);
-      ASSERT_TRUE(driver->tap("MainScene/welcomeBack/bg/closeBtn"));
-      driver->frame();
-      EXPECT_EQ(frames(), Names{"page4"});
+    const bool gift = c.frames == Names{"welcomeBack"};
+    EXPECT_EQ(info().welcomeDay, gift ? today : info().welcomeDay);
+    EXPECT_EQ(data().coin, gift ? tarnvale::GameConfig::getWildByLv(c.level) : 0);
+    EXPECT_EQ(data().life, gift ? 2 : 0);
+    if (gift) {
+      driver->advance(0.5f + 0.8f + 0.4f);  // the chest opens, then its button pops in
+      ASSERT_TRUE(driver->tap("MainScene/welcomeBack/root/okBtn"));
+      driver->advance(1.05f);
+      EXPECT_EQ(frames(), Names{"page4"}) << "the missions follow the gift";
     }
     TearDown();
   }

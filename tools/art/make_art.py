@@ -14,7 +14,8 @@ What it draws:
          step dot, stage medallions grey and reached, reward rows and the four stage rewards),
          start-screen logo and its two corner fans of cards
          (start_fan_left, start_fan_right), loading bar, play button and the social login
-         button's two looks.
+         button's two looks; the chest windows' chests in parts (ui/rewards/chest_*,
+         star_chest_*, chest_inside) and their item plate.
   fx/    particle and effect pictures: glow, sparkle, dust, wild swirl, claw streak,
          firework, rocket and spark, hammer, ice shards, burst and broken slab, coin, chain
          link, confetti and streamer bits, streak flame.
@@ -1511,6 +1512,89 @@ def table_ui():
     guide_parts()
     bring_tools()
     win_streak()
+    chest_ui()
+
+
+# ----------------------------------------------------------------------------- chest windows
+# The chests of the star chest, page box and welcome-back windows are drawn in parts so
+# that their clips can open them: a body (220 x 120), a lid (220 x 90, hinged at the middle
+# of its lower edge), and the lit inside (180 x 60) that shows once the lid is up. The
+# body's top edge is 14 points below the top of its picture; the lid's lower rim sits 6
+# points above the bottom of its picture. Item plates (132 x 132) hold the reward icons.
+
+CHEST_LOOKS = {
+    # name: (wood top, wood bottom, lid top, lid bottom, band top, band bottom, outline)
+    "chest": ("#c9803a", "#7a4216", "#e0a050", "#9a5a22", GOLD_LIGHT, GOLD_DARK, "#4a2608"),
+    "star_chest": ("#5b6fe0", "#2a2f8a", "#7a8cf0", "#3a44a8", GOLD_LIGHT, GOLD_DARK, "#171a55"),
+}
+
+
+def chest_body(name, look):
+    wood_t, wood_b, _, _, band_t, band_b, ink = look
+    d = Defs()
+    w, h = 220, 120
+    wood = d.linear(0, 14, 0, 112, [(0, wood_t), (1, wood_b)])
+    band = d.linear(0, 14, 0, 112, [(0, band_t), (1, band_b)])
+    body = [ellipse(110, 112, 100, 8, fill="#000000", fill_opacity=0.3),
+            rect(20, 14, 180, 94, 10, fill=wood, stroke=ink, stroke_width=5),
+            rect(20, 14, 180, 14, 0, fill=band, stroke=ink, stroke_width=3),
+            rect(46, 14, 18, 94, 0, fill=band, stroke=ink, stroke_width=3),
+            rect(156, 14, 18, 94, 0, fill=band, stroke=ink, stroke_width=3),
+            rect(26, 32, 168, 6, 3, fill="#ffffff", fill_opacity=0.12)]
+    # The lock plate.
+    body += [rect(92, 18, 36, 42, 6, fill=band, stroke=ink, stroke_width=3.5),
+             circle(110, 34, 6, fill=ink), rect(107, 36, 6, 14, 2, fill=ink)]
+    if name == "star_chest":
+        body += star_badge(d, 110, 80, 17)
+    save("ui/rewards/%s_body" % name, w, h, body, d)
+
+
+def chest_lid(name, look):
+    _, _, lid_t, lid_b, band_t, band_b, ink = look
+    d = Defs()
+    w, h = 220, 90
+    lid = d.linear(0, 8, 0, 84, [(0, lid_t), (1, lid_b)])
+    band = d.linear(0, 8, 0, 84, [(0, band_t), (1, band_b)])
+    dome = "M20 84L20 52Q20 8 110 8Q200 8 200 52L200 84Z"
+    body = [path(dome, fill=lid, stroke=ink, stroke_width=5, stroke_linejoin="round"),
+            path("M46 84L46 20Q55 16 64 15L64 84Z", fill=band, stroke=ink, stroke_width=3, stroke_linejoin="round"),
+            path("M156 15Q165 16 174 20L174 84L156 84Z", fill=band, stroke=ink, stroke_width=3, stroke_linejoin="round"),
+            rect(16, 72, 188, 14, 5, fill=band, stroke=ink, stroke_width=3.5),
+            path("M36 44Q40 22 96 18", fill="none", stroke="#ffffff", stroke_width=6, stroke_linecap="round",
+                 stroke_opacity=0.3)]
+    if name == "star_chest":
+        for x, y, r in ((88, 44, 8), (132, 40, 10), (110, 56, 6)):
+            body += star_badge(d, x, y, r)
+    save("ui/rewards/%s_lid" % name, w, h, body, d)
+
+
+def chest_inside():
+    d = Defs()
+    w, h = 180, 60
+    dark = d.linear(0, 0, 0, 60, [(0, "#2a1606"), (1, "#5a3210")])
+    light = d.radial_ellipse(90, 40, 90, 40, [(0, "#fff8c8", 1), (0.5, "#ffe08a", 0.8), (1, "#ffb84a", 0)])
+    body = [rect(4, 6, 172, 52, 12, fill=dark), ellipse(90, 40, 88, 34, fill=light)]
+    for x in (40, 72, 104, 136):
+        body.append(path(rounded_star_d(x, 30, 7, 3), fill="#ffffff", fill_opacity=0.85))
+    save("ui/rewards/chest_inside", w, h, body, d)
+
+
+def item_plate():
+    d = Defs()
+    w = h = 132
+    plate = d.radial(66, 56, 70, [(0, "#fffdf2"), (0.7, "#f6e7c6"), (1, "#e2c68e")])
+    body = [circle(66, 70, 58, fill="#8a5a1c", fill_opacity=0.35),
+            circle(66, 64, 58, fill=plate, stroke="#b88a3e", stroke_width=5),
+            circle(66, 64, 48, fill="none", stroke="#ffffff", stroke_width=3, stroke_opacity=0.7)]
+    save("ui/rewards/item_plate", w, h, body, d)
+
+
+def chest_ui():
+    for name, look in CHEST_LOOKS.items():
+        chest_body(name, look)
+        chest_lid(name, look)
+    chest_inside()
+    item_plate()
 
 
 # ----------------------------------------------------------------------------- effects

@@ -252,6 +252,7 @@ bool SoakBot::actHome(const std::vector<Target>& buttons) {
   if (data.stars >= 20 && !chestTapped_)
     if (const Target* t = named(buttons, "starCheckBtn")) {
       chestTapped_ = true;
+      chestOpened_ = true;
       tap(*t, "the full star chest");
       return true;
     }
@@ -272,7 +273,7 @@ bool SoakBot::actHome(const std::vector<Target>& buttons) {
       current_->nodes = engine_->world().nodeCount();
       current_->tweens = engine_->tweens().activeCount();
       // A won round past the first level sends its stars to the chest on the way home.
-      if (current_->won && current_->level > 1 && !chestTapped_ && data.stars <= levelStartStars_)
+      if (current_->won && current_->level > 1 && !chestOpened_ && data.stars <= levelStartStars_)
         fault("level " + std::to_string(current_->level) + " was won but the star chest still holds " +
               std::to_string(data.stars) + " stars");
       finished_.push_back(*current_);
@@ -285,6 +286,7 @@ bool SoakBot::actHome(const std::vector<Target>& buttons) {
       current_->level = data.curlevel;
       levelStart_ = now_;
       levelStartStars_ = data.stars;
+      chestOpened_ = false;
     }
     tap(*t, "start");
     return true;
@@ -392,7 +394,7 @@ void SoakBot::checkRecords() {
     seenLevel_ = data.curlevel;
     wonSinceLevelChange_ = false;
   }
-  if (data.stars < seenStars_ && !chestTapped_)
+  if (data.stars < seenStars_ && !chestOpened_)
     fault("the stars went back from " + std::to_string(seenStars_) + " to " + std::to_string(data.stars) +
           " without the chest being opened");
   seenStars_ = data.stars;

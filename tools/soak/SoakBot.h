@@ -129,6 +129,8 @@ class SoakBot {
   bool roundSeen_ = false;      ///< the current round scene has been counted
   bool wonSinceLevelChange_ = false;
   bool chestTapped_ = false;
+  /// The full star chest was opened since the level began: its 20 stars are gone by right.
+  bool chestOpened_ = false;
   double roundBusySince_ = -1;
   // Records as last seen.
   int seenLevel_ = 0;
