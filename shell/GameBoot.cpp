@@ -1,5 +1,6 @@
 #include "shell/GameBoot.h"
 
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,8 +12,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "game/map/HomeScene.h"
+#include "game/map/MainScene.h"
 #include "game/results/ResultsComponents.h"
+#include "game/rewards/RewardComponents.h"
 #include "game/table/GameScene.h"
+#include "game/tutorial/MainGrade.h"
 #include "services/ServiceComponents.h"
 #include "shell/AutoDestroy.h"
 #include "shell/SoundBank.h"
@@ -63,6 +67,8 @@ void ensureSceneMusic(engine::Node* sceneRoot) {
 void registerGameComponents() {
   registerTableComponents();
   registerHomeComponents();
+  registerRewardComponents();
+  MainScene::setGuideFactory([](MainScene& main) { return std::make_unique<MainGrade>(main); });
   // Component types are known process-wide; the results' registration reaches them through
   // the running engine's templates.
   if (engine::Engine::hasCurrent()) registerResultsComponents(engine::Engine::current().templates());
