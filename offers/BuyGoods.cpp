@@ -16,7 +16,7 @@
 namespace tarnvale {
 
 void BuyGoods::awake() {
-  windowButton(*this, "videoBtn", [this] { videoClick(); });
+  windowButton(*this, "freeCoin/videoBtn", [this] { videoClick(); });
   defineMethod("videoSuccess", [this] { videoSuccess(); });
 }
 

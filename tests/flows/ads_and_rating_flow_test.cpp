@@ -20,7 +20,6 @@ std::string servicesWithReadiness(const std::string& ready) {
   return j.dump();
 }
 
-constexpr const char* kVideo = "Canvas/adVideo";
 constexpr const char* kWinAdBtn = "GameScene/winLayer/bg/adBtn";
 
 int eventCount(const std::vector<nlohmann::json>& lines, const std::string& name) {

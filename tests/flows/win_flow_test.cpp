@@ -19,7 +19,6 @@ int markerIndex(const tarnvale::LevelScroll& m) {
 }
 
 TEST_F(Flow, FirstLevelWonGoesHomeWithoutAWinWindowAndTheMarkerMovesOn) {
-  data().life = 3;
   launch(1, "");  // the shipped first level, its guide included
   GameControl& g = roundReady();
   EXPECT_EQ(g.curLevel, 1);
@@ -36,13 +35,13 @@ TEST_F(Flow, FirstLevelWonGoesHomeWithoutAWinWindowAndTheMarkerMovesOn) {
   EXPECT_EQ(markerIndex(*map()), 1);
   driver->advance(2);
   EXPECT_EQ(text("MainScene/PageView/content/page1/mainUi/startBtn/lvText"), "2");
-  EXPECT_FALSE(home()->panel->activeSelf());
+  EXPECT_TRUE(home()->panel->activeSelf()) << "the guide's coin gift holds the screen";
   EXPECT_EQ(data().stars, 0) << "no star flies for the first level";
 
   const Saved saved = relaunchRecords();
   EXPECT_EQ(saved.game.curlevel, 2);
-  EXPECT_EQ(saved.game.coin, tarnvale::GameData{}.coin) << "the first level pays nothing";
-  EXPECT_EQ(saved.game.life, 3) << "the first round is opened by the start screen, for free";
+  EXPECT_EQ(saved.game.coin, 20000) << "the first level pays nothing but the guide's gift";
+  EXPECT_EQ(saved.game.life, 0) << "the first round is opened by the start screen, for free";
 }
 
 TEST_F(Flow, WinWindowPaysAndTheNextWinReachesTheMapsLevelReward) {
