@@ -29,6 +29,7 @@
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
 #include "game/table/ConstValue.h"
+#include "game/table/GameConfig.h"
 #include "game/table/GameControl.h"
 #include "services/CloudSdk.h"
 #include "services/LocalAdService.h"
@@ -263,6 +264,7 @@ class Flow : public ::testing::Test {
   /// reward popup, as a player with nothing left to start a round does: the shop page, the
   /// video, the claim, the coins' flight home. Back on the map's page afterwards.
   void watchFreeCoinVideo() {
+    closeFrames();  // a window that opened by itself goes first
     const int before = data().coin;
     if (tarnvale::PageView* view = tarnvale::ConstValue::pageView.get()) view->srollTo(0);
     driver->advance(0.5f);
@@ -277,6 +279,13 @@ class Flow : public ::testing::Test {
     ASSERT_TRUE(runUntil([&] { return driver->find(kReward) == nullptr; }, 4, "the coins' flight"));
     if (tarnvale::PageView* view = tarnvale::ConstValue::pageView.get()) view->srollTo(1);
     driver->advance(0.5f);
+  }
+
+  /// Free-coin videos until the next round can be paid, as a player without a life does.
+  void earnRoundPrice() {
+    const int cost = tarnvale::GameConfig::getCostByLv(data().curlevel);
+    for (int i = 0; i < 10 && data().life <= 0 && data().coin < cost; ++i) watchFreeCoinVideo();
+    ASSERT_GE(data().coin, cost) << "the videos paid for the round";
   }
 
   /// Folds the round's settings corner out and presses its quit button.

@@ -44,7 +44,7 @@ TEST_F(Flow, FirstLevelWonGoesHomeWithoutAWinWindowAndTheMarkerMovesOn) {
   EXPECT_EQ(saved.game.life, 0) << "the first round is opened by the start screen, for free";
 }
 
-TEST_F(Flow, WinWindowPaysAndTheNextWinReachesTheMapsLevelReward) {
+TEST_F(Flow, PlayerWithTwoLivesAndCoinsWinsThroughTheWinWindowAndTheNextWinReachesTheMapsLevelReward) {
   data().life = 2;
   data().coin = 1000;
   launch(12);
@@ -85,11 +85,10 @@ TEST_F(Flow, WinWindowPaysAndTheNextWinReachesTheMapsLevelReward) {
 }
 
 TEST_F(Flow, PagesChestOnLevelTwentyOpensTheNextPage) {
-  data().life = 1;
-  data().coin = 0;
   launch(19);
   toHome();
   ASSERT_EQ(map()->levelCount, 20);
+  earnRoundPrice();  // exactly the price of level 19
   GameControl& g = startRound();
   clearBoard();
   continueFromWin();
@@ -119,18 +118,18 @@ TEST_F(Flow, PagesChestOnLevelTwentyOpensTheNextPage) {
   EXPECT_EQ(saved.time.mapIndex, 1);
   EXPECT_EQ(saved.game.curlevel, 20);
   EXPECT_EQ(saved.game.coin, total + 500);
-  EXPECT_EQ(saved.game.life, 1) << "the round's life back from the chest";
+  EXPECT_EQ(saved.game.life, 1) << "the chest's life";
   EXPECT_EQ(saved.game.tool_wild, tarnvale::GameData{}.tool_wild + 1);
 }
 
 TEST_F(Flow, LastChestTurnsTheMapIntoTheChampionModeWhoseWinsCountOn) {
-  data().life = 1;
   data().championLevel = 4;
   info().mapIndex = 14;
   launch(999);
   // Champion rounds replay a random level from 50 on.
   for (int lv = 50; lv <= 997; ++lv) eng->resources().putText("Maps/map" + std::to_string(lv), chainLevel());
   toHome();
+  earnRoundPrice();
   startRound();
   clearBoard();
   continueFromWin();
@@ -145,6 +144,7 @@ TEST_F(Flow, LastChestTurnsTheMapIntoTheChampionModeWhoseWinsCountOn) {
   EXPECT_EQ(data().curlevel, 1000);
 
   // A champion round: its win counts the champion level on, not the level.
+  earnRoundPrice();
   GameControl& g = startRound();
   EXPECT_GE(g.mapLevel(), 50);
   EXPECT_LE(g.mapLevel(), 997);
