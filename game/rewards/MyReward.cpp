@@ -22,7 +22,6 @@
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "shell/AudioManger.h"
-#include "shell/ScreenFit.h"
 #include "shell/Utils.h"
 
 namespace tarnvale {
@@ -104,7 +103,8 @@ void MyReward::awake() {
   // The button pops in after the items; until then it cannot be pressed.
   claimBtn->setLocalScale(Vec3{0, 0, 1});
   defineMethod("GoDestroy", [this] { GoDestroy(); });
-  ScreenFit::applyNarrow(&node());
+  // Not fitted to the screen's shape: the items stand near the middle on any phone, and the
+  // coins fly in the screen's own points to the top bar.
 }
 
 void MyReward::start() {
