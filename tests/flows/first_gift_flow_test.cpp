@@ -7,6 +7,7 @@
 
 #include "flows/FlowFixture.h"
 #include "game/table/GameConfig.h"
+#include "game/rewards/MyReward.h"
 #include "game/tutorial/MainGrade.h"
 
 namespace flowtest {
@@ -158,6 +159,33 @@ TEST_F(FirstGift, WatchedFreeCoinsPayForTheNextRound) {
   GameControl& g = roundReady();
   EXPECT_EQ(g.curLevel, 5);
   EXPECT_EQ(data().coin, 1000 - tarnvale::GameConfig::getCostByLv(5));
+}
+
+TEST_F(FirstGift, RewardPopupInTheRoundShowsTheNewBalanceOnTheClaimAndCallsBackOnce) {
+  launch(12);
+  toHome();
+  earnRoundPrice();
+  GameControl& g = startRound();
+  const int before = data().coin;
+  int called = 0;
+  tarnvale::MyReward* popup = tarnvale::MyReward::give({{0, 1000}, {3, 2}}, [&] { ++called; });
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->node().parent(), &g.node()) << "opened on the round";
+  const auto file = tarnvale::loadGameDataFile(dir.path() / "game_data.fun");
+  ASSERT_TRUE(file.record);
+  EXPECT_EQ(file.record->coin, before + 1000) << "saved at once";
+  EXPECT_EQ(text("GameScene/topBg/coin/Text"), tarnvale::Utils::FormatMoney(before));
+  driver->advance(0.5f);
+  ASSERT_TRUE(driver->tap("GameScene/reward/claimBtn"));
+  EXPECT_EQ(text("GameScene/topBg/coin/Text"), tarnvale::Utils::FormatMoney(before + 1000)) << "at once in the round";
+  driver->advance(1.85f);
+  EXPECT_EQ(called, 0);
+  driver->advance(0.2f);  // the last coin's timeline ends 1.9 s after the claim
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(driver->find("GameScene/reward"), nullptr);
+  driver->advance(2);
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(data().tool_back, 2);
 }
 
 }  // namespace
