@@ -40,6 +40,10 @@ Where things sit (for the layouts that use these pictures):
     stretch it to the highlight size and cover the rest of the screen with ui/guide_dim
     stretched, pieces overlapping by a point so no seam shows. ui/guide_arrow points down
     and to the left, its tip at the picture's lower-left corner; ui/hint_arrow points down.
+  - The reward popup: an item is ui/reward/plate (180 square) with its kind's icon (coins 140 x 120,
+    life 120 x 116, wild, undo and add5 120 square) centred 6 points above the plate's middle and the
+    amount below it; ui/reward/rays (600 square) is the glow behind a coin reward, ui/reward/banner
+    (520 x 150) the title.
   - ui/loading_fill sits centred in ui/loading_frame and is drawn with a horizontal fill.
   - ui/start_fan_left and _right (350 x 290) go at canvas (-245, -535) and (245, -535), over
     bg/start and outside the node that the wide-screen rule grows.
