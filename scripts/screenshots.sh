@@ -34,6 +34,8 @@ if [ "$docs" = yes ]; then
   for shot in 16-win-streak 17-win-streak-step 18-streak-button; do
     cp "$out/1080x2340/$shot.png" "$dest/tall-1080x2340-$shot.png"
   done
+  cp "$out/1080x2340/13-reward.png" "$dest/tall-1080x2340-reward.png"
+  cp "$out/1080x2340/14-reward-flight.png" "$dest/tall-1080x2340-reward-flight.png"
   cp "$out/1536x2048/01-start.png" "$dest/tablet-1536x2048-start.png"
   echo "screenshots: docs/screenshots refreshed"
 fi

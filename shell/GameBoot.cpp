@@ -1,5 +1,6 @@
 #include "shell/GameBoot.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,9 @@
 #include "game/rewards/WelcomeBack.h"
 #include "game/table/GameScene.h"
 #include "game/tutorial/GradeCtrl.h"
+#include "game/rewards/MyReward.h"
+#include "game/tutorial/MainGrade.h"
+#include "offers/BuyGoods.h"
 #include "services/ServiceComponents.h"
 #include "shell/HowTo.h"
 #include "shell/RateLayer.h"
@@ -92,6 +96,8 @@ void registerGameComponents() {
   MainScene::registerTemplateType();
   PageView::registerTemplateTypes();
   LevelScroll::registerTemplateType();
+  // The home guide plugs into the home screen.
+  MainScene::setGuideFactory([](MainScene& main) { return std::make_unique<MainGrade>(main); });
   // The result windows.
   WinLayer::registerTemplateType();
   LoseLayer::registerTemplateType();
@@ -100,10 +106,13 @@ void registerGameComponents() {
   WinStreak::registerTemplateType();
   StreakTimer::registerTemplateType();
   // Rewards and chests.
+  MyReward::registerTemplateType();
   StarReward::registerTemplateType();
   BoxReward::registerTemplateType();
   WelcomeBack::registerTemplateType();
   AdBox::registerTemplateType();
+  // Offers.
+  BuyGoods::registerTemplateType();
   // The game's doors to the services.
   AdBtnCtrl::registerTemplateType();
   // The settings corner and the shell's windows.
