@@ -1,6 +1,6 @@
 // The `tarnvale` binary: parses the flags, picks the data folder, makes the sound device
 // (SDL2_mixer, or the silent headless one; for the window on another thread, handed over
-// when ready), synthesises the sounds, boots the game (or the
+// when ready), holds the data folder's lock, synthesises the sounds, boots the game (or the
 // renderer's demo scene with --demo) and hands over to the SDL window, the one-frame
 // screenshot or the headless script.
 #include <SDL.h>
@@ -25,6 +25,7 @@
 #include "frontends/DemoScene.h"
 #include "frontends/sdl/SdlApp.h"
 #include "frontends/sdl/SdlAudioDevice.h"
+#include "game/records/DataFolderLock.h"
 #include "game/records/DataManager.h"
 #include "game/table/ConstValue.h"
 #include "shell/GameBoot.h"
@@ -180,6 +181,13 @@ int main(int argc, char** argv) {
   if (options->writeSounds) return tarnvale::SoundBank::writeAll(*options->writeSounds) ? 0 : 1;
 
   const engine::DataFolder data = engine::DataFolder::resolve(options->dataDir);
+  // One game per data folder, held until the process ends: two would write the same saves.
+  std::string lockProblem;
+  const auto lock = tarnvale::records::DataFolderLock::acquire(data.path(), lockProblem);
+  if (!lock) {
+    std::cerr << "tarnvale: " << lockProblem << "\n";
+    return 3;
+  }
   if (data.ensureExists()) engine::Log::setFile(data.file("tarnvale.log"));
 
   if (options->headless) return runHeadless(*options, data);

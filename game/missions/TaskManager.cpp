@@ -95,7 +95,8 @@ std::optional<std::vector<Task>> TaskManager::LoadData() {
   const auto path = taskDataPath();
   if (path.empty()) return std::nullopt;
   auto file = loadTaskList(path);
-  if (file.state != records::FileState::Loaded || !file.record || file.record->empty()) return std::nullopt;
+  const bool usable = file.state == records::FileState::Loaded || file.state == records::FileState::Restored;
+  if (!usable || !file.record || file.record->empty()) return std::nullopt;
   return std::move(file.record);
 }
 

@@ -120,6 +120,7 @@ template <class R>
 struct Decoded {
   std::optional<R> record;
   std::string problem;
+  size_t trailingBytes = 0;  ///< bytes after the file's end record (ignored, but worth a log line)
 };
 
 /// Graph of one record of class `className` as the root, ready for the writer.
@@ -156,7 +157,9 @@ template <class R, class FromGraph>
 Decoded<R> decodeBytes(std::span<const uint8_t> bytes, FromGraph fromGraph) {
   nrbf::ReadResult read = nrbf::read(bytes);
   if (!read) return {std::nullopt, read.error.describe()};
-  return fromGraph(*read.graph);
+  Decoded<R> d = fromGraph(*read.graph);
+  d.trailingBytes = read.trailingBytes;
+  return d;
 }
 
 }  // namespace tarnvale::records
