@@ -75,6 +75,7 @@ bool TaskManager::GetTaskList() {
   if (!loaded) return false;
   curTaskLists = std::move(*loaded);
   for (const Task& t : curTaskLists) {
+    if (t.id < 1) continue;  // no catalogue mission: nothing to take from the pool
     auto it = std::find(taskNotes.begin(), taskNotes.end(), t.id - 1);
     if (it != taskNotes.end()) taskNotes.erase(it);
   }
@@ -105,7 +106,9 @@ void TaskManager::DOTask(int id, int without, int num) {
   if (TimeManger::GetTimeInfo().lockPaster || curTaskLists.empty()) return;
   for (Task& t : curTaskLists) {
     if (t.id != id) continue;
-    t.completeNum += num;
+    // Counted up to the safe amount a saved count may hold, never past the 32-bit limit.
+    t.completeNum = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{t.completeNum} + num, -records::kMaxAmount, records::kMaxAmount));
     t.percent = percentOf(t);
   }
 }

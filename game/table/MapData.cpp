@@ -202,20 +202,4 @@ std::optional<std::map<std::string, int>> parseDrawDict(const std::vector<std::s
   return dict;
 }
 
-std::optional<std::string> findBoardFault(const MapData& map) {
-  const int n = static_cast<int>(map.gameCardList.size());
-  for (int i = 0; i < n; ++i) {
-    const CardData& card = map.gameCardList[static_cast<size_t>(i)];
-    if (card.key != i)
-      return "gameCardList[" + std::to_string(i) + "] has key " + std::to_string(card.key);
-    for (int32_t j : card.preCardList) {
-      if (j == 0) continue;
-      if (j < 0 || j >= n || j == i)
-        return "gameCardList[" + std::to_string(i) + "] is covered by card " + std::to_string(j) +
-               ", which is not another card of the board";
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace tarnvale

@@ -2,6 +2,8 @@
 // album lock that stops it, and the held list's file and pool.
 #include "RoundFixture.h"
 
+#include <limits>
+
 #include "support/TempDir.h"
 
 namespace roundtest {
@@ -79,6 +81,10 @@ TEST(TaskCounting, PercentIsNotCappedAndUnheldKindsAreIgnored) {
   EXPECT_EQ(TaskManager::curTaskLists[0].completeNum, 600);
   EXPECT_FLOAT_EQ(TaskManager::curTaskLists[0].percent, 1.2f);
   EXPECT_EQ(TaskManager::curTaskLists[1].completeNum, 650);  // both rows of one kind advance
+  // A count at the end of what a saved count may hold stays there.
+  TaskManager::curTaskLists[0].completeNum = 1'000'000'000;
+  TaskManager::DOTask(10, 0, std::numeric_limits<int>::max());
+  EXPECT_EQ(TaskManager::curTaskLists[0].completeNum, 1'000'000'000);
   TaskManager::resetForTests();
   tarnvale::TimeManger::resetForTests();
   tarnvale::RecordsContext::reset();

@@ -7,6 +7,7 @@
 
 #include "game/map/LevelPages.h"
 #include "game/table/CardTypes.h"
+#include "game/table/LevelRules.h"
 
 namespace tarnvale::content {
 
@@ -73,11 +74,8 @@ inline constexpr int teachingLevel(int kind) {
   }
 }
 
-/// Whether `kind` is one a level file may use.
-inline constexpr bool isLegalKind(int kind) {
-  return (kind >= 0 && kind <= 12) || kind == CardSpecial::Cane_NoChain || kind == CardSpecial::Ice_Double ||
-         (kind >= CardSpecial::Plus + 1 && kind <= CardSpecial::Plus + 6);
-}
+/// Which kinds a level file may use is the game's own rule.
+using tarnvale::isLegalKind;
 
 /// Whether `kind` waits for hammers.
 inline constexpr bool isFrozenKind(int kind) { return kind == CardSpecial::Ice || kind == CardSpecial::Ice_Double; }

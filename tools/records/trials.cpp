@@ -4,7 +4,8 @@
 // killed writer left are removed by the next start's clean-up. --old-shared-temp writes the
 // way saves were written before (one fixed "<file>.tmp", truncated on open) for comparison.
 //
-// Usage: tarnvale-save-trials [--trials N] [--saves N] [--seed N] [--old-shared-temp]
+// --no-sync skips the flushes to disk, so the writers race far more often per trial.
+// Usage: tarnvale-save-trials [--trials N] [--saves N] [--seed N] [--no-sync] [--old-shared-temp]
 // Prints the counts; exit 0 when no trial left a broken file, 1 otherwise, 2 on bad usage.
 #include <fcntl.h>
 #include <signal.h>
@@ -24,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "game/records/GameData.h"
 #include "game/records/RecordsConfig.h"
+#include "game/records/RecordsContext.h"
 #include "game/records/SaveFile.h"
 #include "tools/ToolArgs.h"
 
@@ -35,7 +37,7 @@ namespace {
 constexpr int32_t kWriterStep = 1'000'000;  // writer w saves coin = w * kWriterStep + n
 
 // The former way: one temporary name shared by every writer, truncated on open.
-bool writeSharedTemp(const fs::path& path, const std::vector<uint8_t>& bytes) {
+bool writeSharedTemp(const fs::path& path, const std::vector<uint8_t>& bytes, bool sync) {
   const std::string tmp = path.string() + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -45,16 +47,16 @@ bool writeSharedTemp(const fs::path& path, const std::vector<uint8_t>& bytes) {
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  ::fsync(fd);
+  if (sync) ::fsync(fd);
   ::close(fd);
   return ::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
-[[noreturn]] void runWriter(const fs::path& path, int writer, int saves, bool oldWay) {
+[[noreturn]] void runWriter(const fs::path& path, int writer, int saves, bool oldWay, bool sync) {
   for (int n = 1; n <= saves; ++n) {
     GameData d;
     d.coin = writer * kWriterStep + n;
-    if (oldWay) writeSharedTemp(path, encodeGameData(d));
+    if (oldWay) writeSharedTemp(path, encodeGameData(d), sync);
     else saveGameDataFile(path, d);
   }
   ::_exit(0);
@@ -96,7 +98,7 @@ bool plausible(const GameData& d, int saves) {
 
 int main(int argc, char** argv) {
   long long trials = 1000, saves = 10, seed = 1;
-  bool oldWay = false;
+  bool oldWay = false, sync = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -104,12 +106,14 @@ int main(int argc, char** argv) {
     else if (a == "--saves" && hasValue && tools::toInt(argv[i + 1], saves) && saves > 0) ++i;
     else if (a == "--seed" && hasValue && tools::toInt(argv[i + 1], seed)) ++i;
     else if (a == "--old-shared-temp") oldWay = true;
+    else if (a == "--no-sync") sync = false;
     else {
-      std::cerr << "usage: tarnvale-save-trials [--trials N] [--saves N] [--seed N] [--old-shared-temp]\n";
+      std::cerr << "usage: tarnvale-save-trials [--trials N] [--saves N] [--seed N] [--no-sync] [--old-shared-temp]\n";
       return 2;
     }
   }
   engine::Log::setQuiet(true);
+  if (!sync) RecordsContext::setWriteOptions({.sync = false});
   std::mt19937 rng(static_cast<uint32_t>(seed));
   const fs::path base = fs::temp_directory_path() / ("tarnvale-save-trials-" + std::to_string(::getpid()));
   fs::create_directories(base);
@@ -128,10 +132,11 @@ int main(int argc, char** argv) {
         std::perror("fork");
         return 2;
       }
-      if (pids[w] == 0) runWriter(path, w + 1, static_cast<int>(saves), oldWay);
+      if (pids[w] == 0) runWriter(path, w + 1, static_cast<int>(saves), oldWay, sync);
     }
     // A moment somewhere inside the writers' run, then one of them dies without warning.
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+    const int window = sync ? 4000 : 400;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, window)(rng)));
     const int victim = std::uniform_int_distribution<int>(0, 1)(rng);
     ::kill(pids[victim], SIGKILL);
     for (int w = 0; w < 2; ++w) {
@@ -159,7 +164,7 @@ int main(int argc, char** argv) {
 
   const int broken = c.missing + c.empty + c.torn + c.foreignValue + c.tempsAfterCleanUp;
   std::cout << "writes: " << (oldWay ? "one shared temporary file (the former way)" : "the game's save path") << "\n"
-            << "trials: " << c.trials << " (two writers x " << saves << " saves, one killed; "
+            << (sync ? "" : "no flushes to disk\n") << "trials: " << c.trials << " (two writers x " << saves << " saves, one killed; "
             << c.killedMidRun << " killed before finishing)\n"
             << "missing: " << c.missing << "\nempty: " << c.empty << "\ntorn: " << c.torn
             << "\nvalue no writer saved: " << c.foreignValue << "\nlast good copy readable: " << c.lastGoodReadable
