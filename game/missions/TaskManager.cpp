@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/resources/Resources.h"
 #include "game/records/TimeManger.h"
 
@@ -21,12 +22,13 @@ float percentOf(const Task& t) {
 
 std::optional<TaskConfig> parseTaskConfig(std::string_view text, std::string* error) {
   using nlohmann::json;
-  json root = json::parse(text.begin(), text.end(), nullptr, false);
+  std::string parseError;
+  json root = engine::parseJsonBounded(text, &parseError);
   auto fail = [&](std::string why) -> std::optional<TaskConfig> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  if (root.is_discarded()) return fail("not valid JSON");
+  if (root.is_discarded()) return fail(parseError);
   if (!root.is_object() || !root.contains("task") || !root["task"].is_array())
     return fail("no array \"task\"");
   TaskConfig config;

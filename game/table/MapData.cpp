@@ -3,6 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
+
 namespace tarnvale {
 namespace {
 
@@ -92,9 +94,10 @@ struct Reader {
 };
 
 std::optional<json> parseRoot(std::string_view text, std::string* error) {
-  json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  json root = engine::parseJsonBounded(text, &why);
   if (root.is_discarded()) {
-    if (error) *error = "not valid JSON";
+    if (error) *error = why;
     return std::nullopt;
   }
   if (!root.is_object()) {

@@ -56,6 +56,20 @@ TEST(LevelFile, BrokenTextGivesAReasonInsteadOfARecord) {
   }
 }
 
+TEST(LevelFile, LevelAndPageFilesNestedThousandsDeepAreRefused) {
+  // Under a key the readers ignore, as deep as a hostile file likes.
+  const std::string deep = R"({"gameCardList":[{"key":0}],"extra":)" + std::string(30000, '[') +
+                           std::string(30000, ']') + "}";
+  std::string error;
+  EXPECT_FALSE(parseMapData(deep, &error));
+  EXPECT_EQ(error, "nested deeper than 128 levels at byte 163");
+  const std::string deepPage = R"({"list":[)" + std::string(30000, '{') + "]}";  // not even closed
+  EXPECT_FALSE(parseLvDataList(deepPage, &error));
+  EXPECT_EQ(error, "nested deeper than 128 levels at byte 135");
+  // Brackets inside text do not count.
+  EXPECT_TRUE(parseMapData(R"({"gameCardList":[{"key":0}],"note":")" + std::string(300, '[') + "\"}", &error)) << error;
+}
+
 TEST(LevelFile, TheRulesOfAPlayableLevelNameEachBrokenNumber) {
   const auto sound = [] {
     MapData map;

@@ -126,6 +126,9 @@ TEST(TaskCatalogue, ShippedCatalogueHasEveryKindInPositionOrder) {
   }
   EXPECT_FALSE(tarnvale::parseTaskConfig("{\"task\": 3}"));
   EXPECT_FALSE(tarnvale::parseTaskConfig("{\"task\": [{\"id\": \"one\"}]}"));
+  // A catalogue nested thousands deep is refused before it is parsed.
+  EXPECT_FALSE(tarnvale::parseTaskConfig("{\"task\": " + std::string(30000, '[') + std::string(30000, ']') + "}", &error));
+  EXPECT_EQ(error, "nested deeper than 128 levels at byte 136");
 }
 
 }  // namespace
