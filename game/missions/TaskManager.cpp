@@ -1,6 +1,7 @@
 #include "game/missions/TaskManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -35,14 +36,29 @@ std::optional<TaskConfig> parseTaskConfig(std::string_view text, std::string* er
   for (const json& item : root["task"]) {
     if (!item.is_object()) return fail("a task entry is not an object");
     TaskData d;
+    const std::string where = "task entry " + std::to_string(config.task.size());
+    // Whole numbers that fit: a fraction or a number past 32 bits is an error of the file,
+    // not something to convert.
+    std::string bad;
+    const auto readInt = [&](const char* key, int32_t& out) {
+      const auto it = item.find(key);
+      if (it == item.end() || !bad.empty()) return;
+      const bool fits = it->is_number_unsigned()
+                            ? it->get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
+                            : it->is_number_integer() && it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                  it->get<int64_t>() <= std::numeric_limits<int32_t>::max();
+      if (fits) out = static_cast<int32_t>(it->get<int64_t>());
+      else bad = std::string("\"") + key + "\" is not a whole number from -2147483648 to 2147483647";
+    };
+    readInt("id", d.id);
+    readInt("normal", d.normal);
+    readInt("without", d.without);
+    if (!bad.empty()) return fail(where + ": " + bad);
     try {
-      if (item.contains("id")) d.id = item["id"].get<int32_t>();
       if (item.contains("name")) d.name = item["name"].get<std::string>();
       if (item.contains("detail")) d.detail = item["detail"].get<std::string>();
-      if (item.contains("normal")) d.normal = item["normal"].get<int32_t>();
-      if (item.contains("without")) d.without = item["without"].get<int32_t>();
     } catch (const json::exception& e) {
-      return fail(std::string("task entry ") + std::to_string(config.task.size()) + ": " + e.what());
+      return fail(where + ": " + e.what());
     }
     config.task.push_back(std::move(d));
   }
