@@ -183,12 +183,16 @@ int main(int argc, char** argv) {
   const engine::DataFolder data = engine::DataFolder::resolve(options->dataDir);
   // One game per data folder, held until the process ends: two would write the same saves.
   std::string lockProblem;
-  const auto lock = tarnvale::records::DataFolderLock::acquire(data.path(), lockProblem);
-  if (!lock) {
+  bool busy = false;
+  const auto lock = tarnvale::records::DataFolderLock::acquire(data.path(), lockProblem, &busy);
+  if (busy) {
     std::cerr << "tarnvale: " << lockProblem << "\n";
     return 3;
   }
   if (data.ensureExists()) engine::Log::setFile(data.file("tarnvale.log"));
+  // A folder that cannot hold the lock cannot hold saves either: the game runs, and tells
+  // the player when a save fails.
+  if (!lock) engine::logWarn(lockProblem);
 
   if (options->headless) return runHeadless(*options, data);
   if (options->screenshot) return runScreenshot(*options, data);

@@ -28,7 +28,9 @@ std::string holderOf(int fd) {
 
 }  // namespace
 
-std::optional<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder, std::string& why) {
+std::optional<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder, std::string& why,
+                                                      bool* busy) {
+  if (busy) *busy = false;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const auto path = lockPath(folder);
@@ -41,6 +43,7 @@ std::optional<DataFolderLock> DataFolderLock::acquire(const std::filesystem::pat
     const int err = errno;
     const std::string holder = holderOf(fd);
     ::close(fd);
+    if (err == EWOULDBLOCK && busy) *busy = true;
     if (err == EWOULDBLOCK)
       why = "another game is already running on the data folder " + folder.string() +
             (holder.empty() ? std::string() : " (process " + holder + ")");

@@ -13,8 +13,9 @@ class DataFolderLock {
  public:
   /// Takes the folder's lock (making the folder when it is missing) and then removes the
   /// temporary files an interrupted save left there. Nullopt with `why` filled when another
-  /// process holds it or the lock file cannot be made.
-  static std::optional<DataFolderLock> acquire(const std::filesystem::path& folder, std::string& why);
+  /// process holds it (`busy` set) or the lock file cannot be made (`busy` cleared).
+  static std::optional<DataFolderLock> acquire(const std::filesystem::path& folder, std::string& why,
+                                               bool* busy = nullptr);
   /// True while some process (this one included) holds the folder's lock.
   static bool isHeld(const std::filesystem::path& folder);
 

@@ -83,8 +83,10 @@ TEST_F(LastGood, OneGamePerDataFolderAndItsStartClearsWhatACutShortSaveLeft) {
 
     // A second game on the same folder is refused and told why.
     ASSERT_TRUE(engine::writeFileAtomic(file("game_data.fun.tmp-later1"), std::string_view("x")));
-    auto second = records::DataFolderLock::acquire(dir.path(), why);
+    bool busy = false;
+    auto second = records::DataFolderLock::acquire(dir.path(), why, &busy);
     EXPECT_FALSE(second);
+    EXPECT_TRUE(busy);
     EXPECT_NE(why.find("another game is already running on the data folder " + dir.path().string()), std::string::npos)
         << why;
     EXPECT_TRUE(fs::exists(file("game_data.fun.tmp-later1"))) << "the refused game must not touch the running one's files";
