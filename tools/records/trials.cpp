@@ -1,7 +1,8 @@
-// tarnvale-save-trials: two writers on one data folder, one of them killed (kill -9) at a
-// random moment, many times over. After each trial the player record must be whole: there,
-// not empty, readable, holding a value one of the writers saved; the temporary files the
-// killed writer left are removed by the next start's clean-up. --old-shared-temp writes the
+// tarnvale-save-trials: two writers on one data folder saving as fast as they can, one of
+// them killed (kill -9) at a random moment and the other told to stop at the same moment (it
+// finishes the save in hand), many times over. After each trial the player record must be
+// whole: there, not empty, readable, holding a value one of the writers saved; the temporary
+// files the killed writer left are removed by the next start's clean-up. --old-shared-temp writes the
 // way saves were written before (one fixed "<file>.tmp", truncated on open) for comparison.
 //
 // --no-sync skips the flushes to disk, so the writers race far more often per trial.
@@ -52,8 +53,11 @@ bool writeSharedTemp(const fs::path& path, const std::vector<uint8_t>& bytes, bo
   return ::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
+volatile sig_atomic_t g_stop = 0;
+void onStop(int) { g_stop = 1; }
+
 [[noreturn]] void runWriter(const fs::path& path, int writer, int saves, bool oldWay, bool sync) {
-  for (int n = 1; n <= saves; ++n) {
+  for (int n = 1; n <= saves && !g_stop; ++n) {
     GameData d;
     d.coin = writer * kWriterStep + n;
     if (oldWay) writeSharedTemp(path, encodeGameData(d), sync);
@@ -97,7 +101,7 @@ bool plausible(const GameData& d, int saves) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long long trials = 1000, saves = 10, seed = 1;
+  long long trials = 1000, saves = 1000, seed = 1;
   bool oldWay = false, sync = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     pid_t pids[2];
+    ::signal(SIGTERM, onStop);  // the children inherit it
     for (int w = 0; w < 2; ++w) {
       pids[w] = ::fork();
       if (pids[w] < 0) {
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, window)(rng)));
     const int victim = std::uniform_int_distribution<int>(0, 1)(rng);
     ::kill(pids[victim], SIGKILL);
+    ::kill(pids[1 - victim], SIGTERM);
     for (int w = 0; w < 2; ++w) {
       int status = 0;
       ::waitpid(pids[w], &status, 0);
@@ -164,8 +170,8 @@ int main(int argc, char** argv) {
 
   const int broken = c.missing + c.empty + c.torn + c.foreignValue + c.tempsAfterCleanUp;
   std::cout << "writes: " << (oldWay ? "one shared temporary file (the former way)" : "the game's save path") << "\n"
-            << (sync ? "" : "no flushes to disk\n") << "trials: " << c.trials << " (two writers x " << saves << " saves, one killed; "
-            << c.killedMidRun << " killed before finishing)\n"
+            << (sync ? "" : "no flushes to disk\n") << "trials: " << c.trials << " (two writers of up to " << saves
+            << " saves each, one killed, the other stopped; " << c.killedMidRun << " killed before finishing)\n"
             << "missing: " << c.missing << "\nempty: " << c.empty << "\ntorn: " << c.torn
             << "\nvalue no writer saved: " << c.foreignValue << "\nlast good copy readable: " << c.lastGoodReadable
             << "\ntrials with temporary files left: " << c.tempsLeft << " (" << c.tempsRemoved
