@@ -1,6 +1,7 @@
 // The `tarnvale` binary: parses the flags, picks the data folder, makes the sound device
 // (SDL2_mixer, or the silent headless one; for the window on another thread, handed over
-// when ready), synthesises the sounds, hands the options to the game's boot (or builds the
+// when ready), has the game hold its data folder, synthesises the sounds, hands the options to
+// the game's boot (or builds the
 // renderer's demo scene with --demo) and hands over to the SDL window, the one-frame
 // screenshot or the headless script. It never touches the game's records or globals.
 #include <SDL.h>
@@ -167,7 +168,18 @@ int main(int argc, char** argv) {
   if (options->writeSounds) return tarnvale::SoundBank::writeAll(*options->writeSounds) ? 0 : 1;
 
   const engine::DataFolder data = engine::DataFolder::resolve(options->dataDir);
+  // One game per data folder, held until the process ends: two would write the same saves.
+  std::string lockProblem;
+  bool busy = false;
+  const auto lock = tarnvale::holdDataFolder(data.path(), lockProblem, &busy);
+  if (busy) {
+    std::cerr << "tarnvale: " << lockProblem << "\n";
+    return 3;
+  }
   if (data.ensureExists()) engine::Log::setFile(data.file("tarnvale.log"));
+  // A folder that cannot hold the lock cannot hold saves either: the game runs, and tells
+  // the player when a save fails.
+  if (!lock) engine::logWarn(lockProblem);
 
   if (options->headless) return runHeadless(*options, data);
   if (options->screenshot) return runScreenshot(*options, data);

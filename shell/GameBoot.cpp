@@ -13,6 +13,7 @@
 #include "game/map/LevelScroll.h"
 #include "game/map/MainScene.h"
 #include "game/map/PageView.h"
+#include "game/records/DataFolderLock.h"
 #include "game/records/DataManager.h"
 #include "game/results/LoseLayer.h"
 #include "game/results/QuitLayer.h"
@@ -129,6 +130,12 @@ std::string checkLaunchOptions(const engine::LaunchOptions& options) {
 }
 
 void setAppQuit(std::function<void()> quit) { SettingCtrl::quitApp = std::move(quit); }
+
+std::shared_ptr<void> holdDataFolder(const std::filesystem::path& folder, std::string& why, bool* busy) {
+  auto lock = records::DataFolderLock::acquire(folder, why, busy);
+  if (!lock) return nullptr;
+  return std::make_shared<records::DataFolderLock>(std::move(*lock));
+}
 
 void bootGame(engine::Engine& engine, const engine::LaunchOptions& options) {
   // The records are read through the engine's data folder, so this waits for the engine.

@@ -5,7 +5,9 @@
 // registered, and never touches the game's records or globals itself.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/platform/LaunchOptions.h"
@@ -28,6 +30,11 @@ void bootGame(engine::Engine& engine, const engine::LaunchOptions& options = {})
 /// How the app closes itself when the settings corner's "leave the game" is pressed (the
 /// window's close, as the close button does); empty: the game just stays.
 void setAppQuit(std::function<void()> quit);
+
+/// Takes the one-game-per-folder lock on `folder` for as long as the returned handle lives
+/// (and clears what interrupted saves left there). Null with `why` filled when another game
+/// holds it (`busy` set) or the lock file cannot be made.
+std::shared_ptr<void> holdDataFolder(const std::filesystem::path& folder, std::string& why, bool* busy = nullptr);
 
 /// The one list of the game's template component types: the window kit's, the round's,
 /// the home screen's, the result windows', the ad button's and the shell's, each by its

@@ -4,7 +4,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -38,12 +42,72 @@ std::optional<std::string> readFileText(const std::filesystem::path& path) {
   return text;
 }
 
+bool isAtomicTempName(std::string_view name, std::string_view target) {
+  if (name.size() < target.size() + kAtomicTempTag.size() || name.substr(0, target.size()) != target) return false;
+  const std::string_view rest = name.substr(target.size());
+  if (rest.substr(0, kAtomicTempTag.size()) != kAtomicTempTag) return false;
+  return rest.size() == kAtomicTempTag.size() || rest[kAtomicTempTag.size()] == '-';
+}
+
+namespace {
+
+void syncFolderOf(const std::filesystem::path& path) {
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// A fresh, uniquely named file beside `path`; -1 (errno set) when it cannot be made.
+int openUniqueTemp(const std::filesystem::path& path, std::string& name) {
+  name = path.string() + std::string(kAtomicTempTag) + "-XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::fchmod(fd, 0644);
+  return fd;
+}
+
+// Keeps the current `path` as `previous`: a hard link made under a unique name and renamed
+// into place, so a reader never sees a half-made copy. A folder without hard links gets a
+// synced copy instead. Nothing to keep (no file yet) is not a failure.
+bool keepPrevious(const std::filesystem::path& path, const std::filesystem::path& previous, std::string* error,
+                  bool sync) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || fail(error, "cannot look at " + path.string());
+  if (!S_ISREG(st.st_mode)) return true;  // never keep a folder or a device as a save
+  std::string name;
+  const int fd = openUniqueTemp(previous, name);
+  if (fd < 0) return fail(error, "cannot create " + previous.string() + std::string(kAtomicTempTag));
+  ::close(fd);
+  ::unlink(name.c_str());
+  if (::link(path.c_str(), name.c_str()) != 0) {
+    const auto bytes = readFileBytes(path);
+    if (!bytes) return fail(error, "cannot read " + path.string());
+    AtomicWriteOptions copy;
+    copy.sync = sync;
+    return writeFileAtomic(previous, *bytes, error, copy);
+  }
+  if (::rename(name.c_str(), previous.c_str()) != 0) {
+    fail(error, "cannot replace " + previous.string());
+    ::unlink(name.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
                      AtomicWriteOptions options) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(error, "cannot create " + tmp.string());
+  if (options.simulateErrno != 0) {
+    errno = options.simulateErrno;
+    return fail(error, "cannot write " + path.string() + std::string(kAtomicTempTag));
+  }
+  std::string tmpName;
+  const int fd = openUniqueTemp(path, tmpName);
+  if (fd < 0) return fail(error, "cannot create " + path.string() + std::string(kAtomicTempTag));
+  const std::filesystem::path tmp = tmpName;
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -68,20 +132,19 @@ bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
     return false;
   }
   if (options.stopBeforeRename) return true;
+  if (!options.keepPreviousAs.empty()) {
+    // Losing the older copy is no reason to lose the new one: the save goes on.
+    std::string why;
+    if (!keepPrevious(path, options.keepPreviousAs, &why, options.sync))
+      logWarn("the previous " + path.filename().string() + " was not kept: " + why);
+  }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     fail(error, "cannot replace " + path.string());
     ::unlink(tmp.c_str());
     return false;
   }
-  if (options.sync) {
-    // Make the rename itself durable.
-    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-  }
+  // Make the renames themselves durable.
+  if (options.sync) syncFolderOf(path);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/SettingsStore.h"
 
+#include "engine/core/JsonDepth.h"
+
 #include <ctime>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,9 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
   const auto text = readFileText(file_);
   try {
     if (!text) throw std::runtime_error("cannot read");
+    if (const size_t at = jsonTooDeepAt(*text); at != std::string::npos)
+      throw std::runtime_error("nested deeper than " + std::to_string(kMaxJsonNesting) + " levels at byte " +
+                               std::to_string(at));
     const auto json = nlohmann::json::parse(*text);
     if (!json.is_object()) throw std::runtime_error("not a JSON object");
     for (const auto& [key, value] : json.items()) {

@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/core/JsonDepth.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -165,6 +167,12 @@ const nlohmann::json* Resources::json(const std::string& path) {
   auto& slot = jsonCache_[path];
   const auto content = text(path);
   if (!content) return nullptr;
+  // Refused before parsing: every reader of content walks the value recursively.
+  if (const size_t at = jsonTooDeepAt(*content); at != std::string::npos) {
+    warnOnce("json:" + path, "malformed JSON in " + sourceName(path) + ": nested deeper than " +
+                                 std::to_string(kMaxJsonNesting) + " levels at byte " + std::to_string(at));
+    return nullptr;
+  }
   try {
     slot = nlohmann::json::parse(*content);
   } catch (const nlohmann::json::exception& e) {

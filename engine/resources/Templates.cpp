@@ -28,6 +28,9 @@ using nlohmann::json;
 using namespace jsonfields;
 
 constexpr int kMaxNesting = 16;
+// Nodes inside nodes, across children and included templates together: the parse and the
+// build both recurse once per level, so a hostile file must not set the depth.
+constexpr int kMaxNodeLevels = 48;
 
 std::map<std::string, ComponentFactory>& factories() {
   static std::map<std::string, ComponentFactory> registry;
@@ -86,6 +89,21 @@ class Parser {
   explicit Parser(Resources& resources) : resources_(resources) {}
 
   bool node(const json& j, NodeDesc& out, const std::string& where, int depth, std::string& error) {
+    if (levels_ >= kMaxNodeLevels)
+      return fail(error, where, "nodes nest deeper than " + std::to_string(kMaxNodeLevels) + " levels");
+    ++levels_;
+    const bool ok = nodeBody(j, out, where, depth, error);
+    --levels_;
+    return ok;
+  }
+
+  static std::string lastPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+
+ private:
+  bool nodeBody(const json& j, NodeDesc& out, const std::string& where, int depth, std::string& error) {
     if (!j.is_object()) return fail(error, where, "a node must be an object");
     if (const auto it = j.find("template"); it != j.end()) {
       if (!it->is_string()) return fail(error, where, "\"template\" must be a resource path");
@@ -132,12 +150,6 @@ class Parser {
     return true;
   }
 
-  static std::string lastPart(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-  }
-
- private:
   static bool fail(std::string& error, const std::string& where, const std::string& what) {
     error = (where.empty() ? std::string("root") : where) + ": " + what;
     return false;
@@ -243,6 +255,7 @@ class Parser {
   }
 
   Resources& resources_;
+  int levels_ = 0;
 };
 
 struct Builder {

@@ -7,11 +7,13 @@
 
 namespace tarnvale {
 
+// Each field's name in the file and, for numbers, the values it may hold on load: five
+// pages of twelve stickers, rarity 1 to 5.
 const std::array<records::Field<Paster>, 4> kPasterFields{{
-    {"kind", &Paster::kind},
-    {"id", &Paster::id},
-    {"level", &Paster::level},
-    {"num", &Paster::num},
+    {"kind", &Paster::kind, {1, kAlbumPages}},
+    {"id", &Paster::id, {0, kStickersPerPage - 1}},
+    {"level", &Paster::level, {1, 5}},
+    {"num", &Paster::num, records::kAmount},
 }};
 
 const std::array<std::array<int32_t, kStickersPerPage>, kAlbumPages> kFreshAlbumRarity{{
@@ -89,7 +91,14 @@ records::Decoded<PasterAlbum> decodePasterAlbum(std::span<const uint8_t> bytes) 
 std::filesystem::path pasterDataPath() { return RecordsContext::filePath(kPasterDataFile); }
 
 records::LoadedFile<PasterAlbum> loadPasterAlbum(const std::filesystem::path& path) {
-  return records::loadSaveFile<PasterAlbum>(path, [](std::span<const uint8_t> b) { return decodePasterAlbum(b); });
+  return records::loadSaveFile<PasterAlbum>(path, [&](std::span<const uint8_t> b) {
+    auto d = decodePasterAlbum(b);
+    for (size_t k = 0; d.record && k < d.record->size(); ++k)
+      for (size_t p = 0; p < (*d.record)[k].size(); ++p)
+        records::applyRanges<Paster>((*d.record)[k][p], kPasterFields,
+                                     path.filename().string() + " sticker " + std::to_string(k) + "," + std::to_string(p));
+    return d;
+  });
 }
 
 bool savePasterAlbum(const std::filesystem::path& path, const PasterAlbum& album) {

@@ -158,7 +158,8 @@ void LevelScroll::enterChampion(int shownLevel) {
 }
 
 bool LevelScroll::initData() {
-  curLevel = DataManager::GetGameData().curlevel - 1;
+  // A record changed in memory to a level below 1 shows the first one.
+  curLevel = std::max(DataManager::GetGameData().curlevel, 1) - 1;
   const int page = pageForLevel(curLevel, TimeManger::GetTimeInfo().mapIndex);
   if (page < 0) return false;
   const MapPage& p = kMapPages[static_cast<size_t>(page)];

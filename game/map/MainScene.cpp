@@ -18,6 +18,7 @@
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
+#include "game/records/SaveFile.h"
 #include "game/records/TimeKeys.h"
 #include "game/records/TimeManger.h"
 #include "game/rewards/WelcomeBack.h"
@@ -34,6 +35,9 @@ namespace {
 
 constexpr const char* kChestPulse = "ChestRepeatTween";
 constexpr int kStarGoal = 20;
+
+const std::string kRestoredText = "A save could not be read. Your progress was restored from the copy before it.";
+const std::string kCannotSaveText = "Your progress cannot be saved right now. Free some storage space and try again.";
 
 // Offer ids of the pack timer.
 constexpr int kWelcomePack = 0;
@@ -129,6 +133,8 @@ void MainScene::start() {
   fillPage("PageView/content/page3", settings_.teamPage, &TeamPage);
   showTimer(streakBtn, "streak");
   showTimer(packBtn, "offer");
+  // Once, after a start that had to read a save's last good copy.
+  if (!records::takeRestoredNotice().empty()) Utils::showNoPick(kRestoredText);
 
   if (guideFactory()) {
     mainGrade = guideFactory()(*this);
@@ -260,7 +266,19 @@ void MainScene::onStartClick() {
     ConstValue::startSpentCoin = 0;
     RefreshLife(data.life);
   }
-  DataManager::SetGameData();
+  // A round whose price could not be saved would be free after a restart, or lost twice:
+  // it does not start, and what was taken goes back (records kept in memory only are fine).
+  if (!DataManager::SetGameData() && RecordsContext::dataFolder()) {
+    data.coin += ConstValue::startSpentCoin;
+    data.life += ConstValue::startSpentLife;
+    ConstValue::startSpentCoin = ConstValue::startSpentLife = 0;
+    RefreshCoin(data.coin);
+    RefreshLife(data.life);
+    if (!toldSaveFailed_) Utils::showNoPick(kCannotSaveText);
+    toldSaveFailed_ = true;
+    return;
+  }
+  toldSaveFailed_ = false;
   leaving_ = true;
   Utils::jumpOutScene(loadImage, "GameScene");
 }

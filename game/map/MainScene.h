@@ -132,6 +132,7 @@ class MainScene : public engine::Component {
 
   Settings settings_;
   bool leaving_ = false;
+  bool toldSaveFailed_ = false;  ///< the player has seen that the round's price could not be saved
 };
 
 }  // namespace tarnvale

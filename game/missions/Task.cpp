@@ -13,12 +13,14 @@ constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[Tas
 
 }  // namespace
 
+// Each field's name in the file and, for numbers, the values it may hold on load: ids are
+// the catalogue's missions 1 to 13.
 const std::array<records::Field<Task>, 7> kTaskFields{{
-    {"id", &Task::id},
+    {"id", &Task::id, {1, 13}},
     {"withoutLosing", &Task::withoutLosing},
-    {"gold", &Task::gold},
-    {"targetNum", &Task::targetNum},
-    {"completeNum", &Task::completeNum},
+    {"gold", &Task::gold, records::kAmount},
+    {"targetNum", &Task::targetNum, records::kAmount},
+    {"completeNum", &Task::completeNum, records::kAmount},
     {"percent", &Task::percent},
     {"finish", &Task::finish},
 }};
@@ -116,7 +118,12 @@ records::Decoded<std::vector<Task>> decodeTaskList(std::span<const uint8_t> byte
 std::filesystem::path taskDataPath() { return RecordsContext::filePath(kTaskDataFile); }
 
 records::LoadedFile<std::vector<Task>> loadTaskList(const std::filesystem::path& path) {
-  return records::loadSaveFile<std::vector<Task>>(path, [](std::span<const uint8_t> b) { return decodeTaskList(b); });
+  return records::loadSaveFile<std::vector<Task>>(path, [&](std::span<const uint8_t> b) {
+    auto d = decodeTaskList(b);
+    for (size_t i = 0; d.record && i < d.record->size(); ++i)
+      records::applyRanges<Task>((*d.record)[i], kTaskFields, path.filename().string() + " entry " + std::to_string(i));
+    return d;
+  });
 }
 
 bool saveTaskList(const std::filesystem::path& path, const std::vector<Task>& tasks) {

@@ -1,10 +1,12 @@
 #include "game/missions/TaskManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/resources/Resources.h"
 #include "game/records/TimeManger.h"
 
@@ -21,26 +23,42 @@ float percentOf(const Task& t) {
 
 std::optional<TaskConfig> parseTaskConfig(std::string_view text, std::string* error) {
   using nlohmann::json;
-  json root = json::parse(text.begin(), text.end(), nullptr, false);
+  std::string parseError;
+  json root = engine::parseJsonBounded(text, &parseError);
   auto fail = [&](std::string why) -> std::optional<TaskConfig> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  if (root.is_discarded()) return fail("not valid JSON");
+  if (root.is_discarded()) return fail(parseError);
   if (!root.is_object() || !root.contains("task") || !root["task"].is_array())
     return fail("no array \"task\"");
   TaskConfig config;
   for (const json& item : root["task"]) {
     if (!item.is_object()) return fail("a task entry is not an object");
     TaskData d;
+    const std::string where = "task entry " + std::to_string(config.task.size());
+    // Whole numbers that fit: a fraction or a number past 32 bits is an error of the file,
+    // not something to convert.
+    std::string bad;
+    const auto readInt = [&](const char* key, int32_t& out) {
+      const auto it = item.find(key);
+      if (it == item.end() || !bad.empty()) return;
+      const bool fits = it->is_number_unsigned()
+                            ? it->get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
+                            : it->is_number_integer() && it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                  it->get<int64_t>() <= std::numeric_limits<int32_t>::max();
+      if (fits) out = static_cast<int32_t>(it->get<int64_t>());
+      else bad = std::string("\"") + key + "\" is not a whole number from -2147483648 to 2147483647";
+    };
+    readInt("id", d.id);
+    readInt("normal", d.normal);
+    readInt("without", d.without);
+    if (!bad.empty()) return fail(where + ": " + bad);
     try {
-      if (item.contains("id")) d.id = item["id"].get<int32_t>();
       if (item.contains("name")) d.name = item["name"].get<std::string>();
       if (item.contains("detail")) d.detail = item["detail"].get<std::string>();
-      if (item.contains("normal")) d.normal = item["normal"].get<int32_t>();
-      if (item.contains("without")) d.without = item["without"].get<int32_t>();
     } catch (const json::exception& e) {
-      return fail(std::string("task entry ") + std::to_string(config.task.size()) + ": " + e.what());
+      return fail(where + ": " + e.what());
     }
     config.task.push_back(std::move(d));
   }
@@ -75,6 +93,7 @@ bool TaskManager::GetTaskList() {
   if (!loaded) return false;
   curTaskLists = std::move(*loaded);
   for (const Task& t : curTaskLists) {
+    if (t.id < 1) continue;  // no catalogue mission: nothing to take from the pool
     auto it = std::find(taskNotes.begin(), taskNotes.end(), t.id - 1);
     if (it != taskNotes.end()) taskNotes.erase(it);
   }
@@ -95,7 +114,8 @@ std::optional<std::vector<Task>> TaskManager::LoadData() {
   const auto path = taskDataPath();
   if (path.empty()) return std::nullopt;
   auto file = loadTaskList(path);
-  if (file.state != records::FileState::Loaded || !file.record || file.record->empty()) return std::nullopt;
+  const bool usable = file.state == records::FileState::Loaded || file.state == records::FileState::Restored;
+  if (!usable || !file.record || file.record->empty()) return std::nullopt;
   return std::move(file.record);
 }
 
@@ -104,7 +124,9 @@ void TaskManager::DOTask(int id, int without, int num) {
   if (TimeManger::GetTimeInfo().lockPaster || curTaskLists.empty()) return;
   for (Task& t : curTaskLists) {
     if (t.id != id) continue;
-    t.completeNum += num;
+    // Counted up to the safe amount a saved count may hold, never past the 32-bit limit.
+    t.completeNum = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{t.completeNum} + num, -records::kMaxAmount, records::kMaxAmount));
     t.percent = percentOf(t);
   }
 }

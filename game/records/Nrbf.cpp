@@ -215,6 +215,10 @@ class Reader {
 
   size_t remaining() const { return in_.size() - pos_; }
 
+ public:
+  size_t consumed() const { return pos_; }
+
+ private:
   void need(size_t n, const char* what) const {
     if (n > remaining()) fail(std::string("the file ends inside ") + what);
   }
@@ -630,7 +634,9 @@ class Reader {
 ReadResult read(std::span<const uint8_t> bytes, const ReadLimits& limits) {
   ReadResult result;
   try {
-    result.graph = Reader(bytes, limits).run();
+    Reader reader(bytes, limits);
+    result.graph = reader.run();
+    result.trailingBytes = bytes.size() - reader.consumed();
   } catch (const ReadFailure& f) {
     result.error = f.error;
   }

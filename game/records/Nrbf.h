@@ -242,6 +242,7 @@ struct ReadError {
 struct ReadResult {
   std::optional<Graph> graph;
   ReadError error;  ///< meaningful when graph is empty
+  size_t trailingBytes = 0;  ///< bytes after the message end record, which the reader ignores
   explicit operator bool() const { return graph.has_value(); }
 };
 

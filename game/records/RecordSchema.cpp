@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/core/Log.h"
+
 namespace tarnvale::records {
 
 nrbf::Value valueOf(nrbf::Graph&, int32_t v) { return nrbf::Value::int32(v); }
@@ -21,6 +23,12 @@ nrbf::Value valueOf(nrbf::Graph& g, const BoolArray5& a) {
   o.values.reserve(a->size());
   for (bool b : *a) o.values.push_back(nrbf::Value::boolean(b));
   return nrbf::Value::reference(g.add(std::move(o)));
+}
+
+void logOutOfRange(std::string_view what, std::string_view field, int64_t value, const Range& range, int64_t used) {
+  engine::logWarn("records: " + std::string(what) + ": " + std::string(field) + " " + std::to_string(value) +
+                  " is out of range (" + std::to_string(range.min) + " to " + std::to_string(range.max) + "); using " +
+                  std::to_string(used));
 }
 
 std::optional<int32_t> toInt32(const nrbf::Value& v) {

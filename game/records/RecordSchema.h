@@ -1,14 +1,18 @@
 // Binds a plain record's fields to the members of a saved class by name, so that each save
-// file only lists its fields once: the class metadata, the values written, and the values
-// read back (unknown members ignored, missing or mistyped ones left at their defaults).
-// Depends on the codec (Nrbf.h) and the stored date (TimeKeys.h).
+// file only lists its fields once: the class metadata, the values written, the values read
+// back (unknown members ignored, missing or mistyped ones left at their defaults), and the
+// range each number may hold, applied when a file is loaded.
+// Depends on the codec (Nrbf.h), the stored date (TimeKeys.h) and the log.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -20,13 +24,65 @@ namespace tarnvale::records {
 /// A boolean array member, such as the album's page rewards; nullopt is a null array.
 using BoolArray5 = std::optional<std::array<bool, 5>>;
 
+/// The values a saved number may hold. A loaded value outside is brought to the nearest end,
+/// or to the record's default where no nearest value means anything (`toDefault`).
+struct Range {
+  int64_t min = std::numeric_limits<int64_t>::min();
+  int64_t max = std::numeric_limits<int64_t>::max();
+  bool toDefault = false;
+};
+
+/// Bounds shared by the record tables. Amounts stay far enough from the 32-bit limits that
+/// no reward or price added to them can overflow; second stamps stay within the years
+/// 1 to 9999, so that the difference of two never overflows.
+inline constexpr int64_t kMaxAmount = 1'000'000'000;
+inline constexpr int64_t kMaxLevelNumber = 100'000;
+inline constexpr int64_t kMaxSecondStamp = 315'537'897'599;  // 9999-12-31 23:59:59
+inline constexpr Range kAnyValue{};
+inline constexpr Range kAmount{0, kMaxAmount};
+/// The coin balance: never negative in play, but files from other versions may say so.
+inline constexpr Range kBalance{-kMaxAmount, kMaxAmount};
+inline constexpr Range kDayKey{0, 366};
+inline constexpr Range kLevelNumber{1, kMaxLevelNumber};
+/// A running timer's start, or -1 for none.
+inline constexpr Range kTimerStamp{-1, kMaxSecondStamp};
+
 template <class R>
 struct Field {
   std::string_view name;
   std::variant<int32_t R::*, int64_t R::*, bool R::*, float R::*, DateValue R::*, std::optional<std::string> R::*,
                BoolArray5 R::*>
       member;
+  Range range{};  ///< for Int32 and Int64 fields
 };
+
+/// Logs "records: <what>.<field> <value> is out of range ...; using <value>".
+void logOutOfRange(std::string_view what, std::string_view field, int64_t value, const Range& range, int64_t used);
+
+/// Brings every number of `r` into its field's range, one log line per field it changes;
+/// `what` names the record in the log ("game_data.fun", "task_data.fun entry 2"). Returns
+/// how many fields changed.
+template <class R>
+int applyRanges(R& r, std::span<const Field<R>> fields, std::string_view what) {
+  static const R defaults{};
+  int changed = 0;
+  for (const auto& f : fields) {
+    std::visit(
+        [&](auto ptr) {
+          using T = std::remove_reference_t<decltype(r.*ptr)>;
+          if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
+            const int64_t v = r.*ptr;
+            if (v >= f.range.min && v <= f.range.max) return;
+            const int64_t used = f.range.toDefault ? static_cast<int64_t>(defaults.*ptr) : std::clamp(v, f.range.min, f.range.max);
+            r.*ptr = static_cast<T>(used);
+            logOutOfRange(what, f.name, v, f.range, used);
+            ++changed;
+          }
+        },
+        f.member);
+  }
+  return changed;
+}
 
 /// The declared type of one field in the file.
 template <class R>
@@ -120,6 +176,7 @@ template <class R>
 struct Decoded {
   std::optional<R> record;
   std::string problem;
+  size_t trailingBytes = 0;  ///< bytes after the file's end record (ignored, but worth a log line)
 };
 
 /// Graph of one record of class `className` as the root, ready for the writer.
@@ -156,7 +213,9 @@ template <class R, class FromGraph>
 Decoded<R> decodeBytes(std::span<const uint8_t> bytes, FromGraph fromGraph) {
   nrbf::ReadResult read = nrbf::read(bytes);
   if (!read) return {std::nullopt, read.error.describe()};
-  return fromGraph(*read.graph);
+  Decoded<R> d = fromGraph(*read.graph);
+  d.trailingBytes = read.trailingBytes;
+  return d;
 }
 
 }  // namespace tarnvale::records

@@ -14,6 +14,8 @@ inline constexpr std::string_view kGameDataFile = "game_data.fun";
 inline constexpr std::string_view kTimeInfoFile = "time_info_data.fun";
 inline constexpr std::string_view kTaskDataFile = "task_data.fun";
 inline constexpr std::string_view kPasterDataFile = "paster_data.fun";
+/// Held by the running game for as long as it runs (see DataFolderLock.h).
+inline constexpr std::string_view kLockFile = "tarnvale.lock";
 
 /// Largest save file we try to read; the biggest real one (the album) is under 3 KB.
 inline constexpr size_t kMaxSaveFileBytes = 1 << 20;

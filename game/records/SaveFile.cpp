@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,12 @@ namespace {
 std::set<std::string>& guarded() {
   static std::set<std::string> paths;
   return paths;
+}
+
+// Save files brought back from their last good copy since the player was last told.
+std::vector<std::string>& restored() {
+  static std::vector<std::string> names;
+  return names;
 }
 
 // Reads at most `limit` bytes and says so when there are more: the size seen by a stat
@@ -60,12 +67,22 @@ std::string localTimeTag() {
 
 }  // namespace
 
+std::filesystem::path lastGoodPath(const std::filesystem::path& path) {
+  return path.empty() ? path : std::filesystem::path(path.string() + ".last-good");
+}
+
 RawFile readSaveFile(const std::filesystem::path& path) {
   RawFile raw;
   if (path.empty()) return raw;
   std::error_code ec;
-  const auto status = std::filesystem::symlink_status(path, ec);
+  auto status = std::filesystem::symlink_status(path, ec);
   if (ec || status.type() == std::filesystem::file_type::not_found) return raw;
+  // A link to a save (a player who keeps the files elsewhere) is read through; a link to
+  // nothing or to a folder is set aside like any other odd entry.
+  if (status.type() == std::filesystem::file_type::symlink) {
+    const auto target = std::filesystem::status(path, ec);
+    if (!ec && target.type() == std::filesystem::file_type::regular) status = target;
+  }
   raw.state = FileState::Unreadable;
   if (status.type() != std::filesystem::file_type::regular) {
     raw.problem = "not a regular file";
@@ -100,8 +117,7 @@ std::filesystem::path setAside(const std::filesystem::path& path, const std::str
     std::filesystem::rename(path, target, ec);
     if (!ec) {
       guarded().erase(path.string());
-      engine::logWarn("records: " + path.string() + " is unreadable (" + problem + "); kept as " + target.string() +
-                      ", going on with a fresh record");
+      engine::logWarn("records: " + path.string() + " is unreadable (" + problem + "); kept as " + target.string());
       return target;
     }
     break;
@@ -127,13 +143,22 @@ bool writeSaveFile(const std::filesystem::path& path, std::span<const uint8_t> b
     }
     guarded().erase(path.string());
   }
+  // Through a link to a save, the file it points at is replaced (and its copy kept beside it).
+  std::filesystem::path target = path;
+  std::error_code linkEc;
+  if (std::filesystem::is_symlink(path, linkEc) && std::filesystem::is_regular_file(path, linkEc)) {
+    const auto resolved = std::filesystem::canonical(path, linkEc);
+    if (!linkEc) target = resolved;
+  }
+  engine::AtomicWriteOptions options = RecordsContext::writeOptions();
+  options.keepPreviousAs = lastGoodPath(target);
   std::string error;
-  bool written = engine::writeFileAtomic(path, bytes, &error, RecordsContext::writeOptions());
-  if (!written && path.has_parent_path()) {
+  bool written = engine::writeFileAtomic(target, bytes, &error, options);
+  if (!written && target.has_parent_path() && options.simulateErrno == 0) {
     // A data folder that is not there yet (first start on a fresh device): make it and try again.
     std::error_code ec;
-    if (!std::filesystem::exists(path.parent_path(), ec) && std::filesystem::create_directories(path.parent_path(), ec))
-      written = engine::writeFileAtomic(path, bytes, &error, RecordsContext::writeOptions());
+    if (!std::filesystem::exists(target.parent_path(), ec) && std::filesystem::create_directories(target.parent_path(), ec))
+      written = engine::writeFileAtomic(target, bytes, &error, options);
   }
   if (!written) {
     engine::logWarn("records: saving failed: " + error + " (the next save tries again)");
@@ -142,6 +167,50 @@ bool writeSaveFile(const std::filesystem::path& path, std::span<const uint8_t> b
   return true;
 }
 
-void forgetGuardedFiles() { guarded().clear(); }
+void forgetGuardedFiles() {
+  guarded().clear();
+  restored().clear();
+}
+
+int removeStaleTemporaryFiles(const std::filesystem::path& folder) {
+  static constexpr std::string_view kSaves[] = {kGameDataFile, kTimeInfoFile, kTaskDataFile, kPasterDataFile};
+  int removed = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool stale = std::any_of(std::begin(kSaves), std::end(kSaves), [&](std::string_view save) {
+      return engine::isAtomicTempName(name, save) || engine::isAtomicTempName(name, std::string(save) + ".last-good");
+    });
+    if (!stale || !it->is_regular_file(ec)) continue;
+    std::error_code rm;
+    if (std::filesystem::remove(it->path(), rm)) {
+      ++removed;
+      engine::logInfo("records: removed " + name + ", left by a save that was cut short");
+    }
+  }
+  return removed;
+}
+
+void noteRestored(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  if (std::find(restored().begin(), restored().end(), name) == restored().end()) restored().push_back(name);
+}
+
+std::vector<std::string> takeRestoredNotice() { return std::exchange(restored(), {}); }
+
+void logTrailingBytes(const std::filesystem::path& path, size_t count) {
+  engine::logWarn("records: " + path.string() + ": " + std::to_string(count) +
+                  " bytes after the end record are ignored");
+}
+
+void logStartingFresh(const std::filesystem::path& path) {
+  engine::logWarn("records: " + path.string() + " has no readable last good copy; going on with a fresh record");
+}
+
+void logRestored(const std::filesystem::path& path, const std::filesystem::path& good, const std::string& why) {
+  engine::logWarn("records: " + path.string() + " could not be used (" + why + "); the last good copy " +
+                  good.string() + " is used instead");
+}
 
 }  // namespace tarnvale::records

@@ -14,6 +14,11 @@ GameData StorageUtil::LoadData() {
   const auto path = RecordsContext::filePath(kGameDataFile);
   auto loaded = loadGameDataFile(path);
   if (loaded.state == records::FileState::Loaded) return std::move(*loaded.record);
+  if (loaded.state == records::FileState::Restored) {
+    // Back in place at once, so the file exists again as after every start.
+    SaveData(*loaded.record);
+    return std::move(*loaded.record);
+  }
   if (loaded.state == records::FileState::Missing) {
     const auto folder = RecordsContext::dataFolder();
     engine::logInfo("no Exists  " + (folder ? folder->string() : std::string()));

@@ -10,8 +10,8 @@ class StorageUtil {
  public:
   /// Writes `data` over the file; false (logged) when the write failed.
   static bool SaveData(const GameData& data);
-  /// The record from the file. Without a file (first start) a fresh record, saved at once;
-  /// for an unreadable file (set aside, see SaveFile.h) the same.
+  /// The record from the file. For a missing or unreadable file (set aside, see SaveFile.h)
+  /// the last good copy, else (first start) a fresh record; either is saved at once.
   static GameData LoadData();
 };
 

@@ -26,7 +26,8 @@ bool TimeManger::SaveData(const TimeInfo& data) {
 
 TimeInfo TimeManger::LoadData() {
   auto loaded = loadTimeInfoFile(RecordsContext::filePath(kTimeInfoFile));
-  if (loaded.state == records::FileState::Loaded) return std::move(*loaded.record);
+  if (loaded.state == records::FileState::Loaded || loaded.state == records::FileState::Restored)
+    return std::move(*loaded.record);
   return TimeInfo{};
 }
 

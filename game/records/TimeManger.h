@@ -18,8 +18,8 @@ class TimeManger {
   static bool SetTimeInfo(const TimeInfo& info);
   /// Writes `data` over the file.
   static bool SaveData(const TimeInfo& data);
-  /// The record from the file; fresh defaults when there is none (nothing is written then)
-  /// or when it is unreadable (set aside, see SaveFile.h).
+  /// The record from the file, else its last good copy; fresh defaults when there is neither
+  /// (nothing is written then) or both are unreadable (set aside, see SaveFile.h).
   static TimeInfo LoadData();
   /// Clears the album rewards (`bigReward` and the five page rewards) of the held record, unsaved.
   static void ResetData();

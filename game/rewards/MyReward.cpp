@@ -1,5 +1,7 @@
 #include "game/rewards/MyReward.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <utility>
 
@@ -17,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/map/MainScene.h"
 #include "game/records/DataManager.h"
+#include "game/records/RecordSchema.h"
 #include "uikit/WindowParts.h"
 #include "game/rewards/CoinFlight.h"
 #include "game/table/ConstValue.h"
@@ -33,8 +36,10 @@ using engine::Vec3;
 void playSound(const char* name) { AudioManger::getInstance().PlaySound(name, 0); }
 
 /// Adds without passing the largest count: a reward never wraps a balance round.
+// Counts stop at the largest amount a saved record may hold, as loading would bring them there.
 void addCapped(int32_t& field, int value) {
-  field = value > INT32_MAX - field ? INT32_MAX : field + value;
+  const int64_t sum = static_cast<int64_t>(field) + value;
+  field = static_cast<int32_t>(std::min<int64_t>(sum, std::max<int64_t>(field, records::kMaxAmount)));
 }
 
 std::string amountText(int kind, int value) {

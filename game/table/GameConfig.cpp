@@ -1,5 +1,7 @@
 #include "game/table/GameConfig.h"
 
+#include <algorithm>
+
 namespace tarnvale {
 namespace {
 
@@ -15,10 +17,13 @@ constexpr Band kBands[] = {
     {310, 2750, 2600, 8250, 700, 5000},
 };
 
+// Prices stop growing here: far beyond any level, and the sums stay within 32 bits.
+constexpr int kLastPricedLevel = 1'000'000;
+
 Band bandFor(int lv) {
   for (const Band& b : kBands)
     if (lv < b.below) return b;
-  const int q = lv / 100;
+  const int q = std::min(lv, kLastPricedLevel) / 100;
   return {0, 250 * q + 2250, 250 * q + 2100, 750 * q + 6750, 50 * q + 650, 500 * q + 4000};
 }
 

@@ -23,6 +23,7 @@
 #include "game/services/StatsSdk.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameConfig.h"
+#include "game/table/LevelRules.h"
 #include "game/table/TableGeometry.h"
 #include "game/tutorial/GameGrade.h"
 #include "uikit/AudioManger.h"
@@ -210,7 +211,8 @@ bool GameControl::loadMap() {
   std::optional<MapData> parsed = text ? parseMapData(*text, &error) : std::nullopt;
   if (parsed && parsed->gameCardList.empty()) error = "the board has no cards";
   if (parsed && error.empty()) {
-    if (auto fault = findBoardFault(*parsed)) error = *fault;
+    // The level checker's own rules: a level it rejects is not played.
+    error = levelFaults(mapLevel_, *parsed).summary();
   }
   if (parsed && error.empty()) parseDrawDict(parsed->drawCardList, &error);
   if (!parsed || !error.empty()) {

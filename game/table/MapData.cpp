@@ -3,6 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
+
 namespace tarnvale {
 namespace {
 
@@ -92,9 +94,10 @@ struct Reader {
 };
 
 std::optional<json> parseRoot(std::string_view text, std::string* error) {
-  json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  json root = engine::parseJsonBounded(text, &why);
   if (root.is_discarded()) {
-    if (error) *error = "not valid JSON";
+    if (error) *error = why;
     return std::nullopt;
   }
   if (!root.is_object()) {
@@ -200,22 +203,6 @@ std::optional<std::map<std::string, int>> parseDrawDict(const std::vector<std::s
     }
   }
   return dict;
-}
-
-std::optional<std::string> findBoardFault(const MapData& map) {
-  const int n = static_cast<int>(map.gameCardList.size());
-  for (int i = 0; i < n; ++i) {
-    const CardData& card = map.gameCardList[static_cast<size_t>(i)];
-    if (card.key != i)
-      return "gameCardList[" + std::to_string(i) + "] has key " + std::to_string(card.key);
-    for (int32_t j : card.preCardList) {
-      if (j == 0) continue;
-      if (j < 0 || j >= n || j == i)
-        return "gameCardList[" + std::to_string(i) + "] is covered by card " + std::to_string(j) +
-               ", which is not another card of the board";
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace tarnvale

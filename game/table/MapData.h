@@ -81,8 +81,6 @@ std::optional<std::map<std::string, int>> parseDrawDict(const std::vector<std::s
 inline int stockValueColor(int v) { return (v - 1) / 13 + 1; }
 inline int stockValuePoint(int v) { return (v - 1) % 13 + 1; }
 
-/// Structural faults that would break a round (a key that is not its index, a covering
-/// index outside the board or the card itself); nullopt when the board is sound.
-std::optional<std::string> findBoardFault(const MapData& map);
+/// What counts as a playable level is in LevelRules.h.
 
 }  // namespace tarnvale

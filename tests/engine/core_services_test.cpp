@@ -78,12 +78,16 @@ TEST(SettingsStore, DebouncedWritesSurviveARestartAndBadFilesAreKeptAside) {
   EXPECT_EQ(again.getInt("is_sound", 1), 0);
   EXPECT_EQ(again.getInt("is_music", 1), 0);
 
-  ASSERT_TRUE(writeFileAtomic(file, std::string_view("{not json")));
-  SettingsStore broken(file);
-  EXPECT_EQ(broken.getInt("is_sound", 1), 1);
+  // Broken, and nested thousands deep: each kept aside under its own name.
+  const std::string deep = "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}";
+  for (const std::string& text : {std::string("{not json"), deep}) {
+    ASSERT_TRUE(writeFileAtomic(file, text));
+    SettingsStore broken(file);
+    EXPECT_EQ(broken.getInt("is_sound", 1), 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
   int kept = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     kept += entry.path().filename().string().starts_with("settings.json.unreadable-");
-  EXPECT_EQ(kept, 1);
-  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(kept, 2);
 }

@@ -155,6 +155,38 @@ TEST_F(TemplatesTest, UnknownAndMalformedTemplatesCreateNothingAndSaySo) {
   EXPECT_EQ(engine_->world().nodeCount(), before);
 }
 
+TEST_F(TemplatesTest, TemplatesNestedThousandsDeepAreRefusedNamingTheFile) {
+  // 30,000 children inside each other, the same depth as plain arrays and objects, and a
+  // tree just past the node limit that is shallow enough as JSON.
+  std::string deepChildren, deepArrays;
+  for (int i = 0; i < 30000; ++i) deepChildren += R"({"children":[)";
+  for (int i = 0; i < 30000; ++i) deepChildren += "]}";
+  deepArrays = R"({"name":"x","_note":)" + std::string(30000, '[') + std::string(30000, ']') + "}";
+  std::string tall = "{}";
+  for (int i = 0; i < 49; ++i) tall = R"({"children":[)" + tall + "]}";
+  assets_.write("Prefabs/deepChildren.json", deepChildren);
+  assets_.write("Prefabs/deepArrays.json", deepArrays);
+  assets_.write("Prefabs/tall.json", tall);
+  test::LogCapture log;
+  const size_t before = engine_->world().nodeCount();
+  struct Case { const char* path; const char* problem; };
+  const Case cases[] = {{"Prefabs/deepChildren", "nested deeper than 128 levels at byte 832"},
+                        {"Prefabs/deepArrays", "nested deeper than 128 levels at byte 147"},
+                        {"Prefabs/tall", "nodes nest deeper than 48 levels"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(templates().instantiate(c.path, canvas_), nullptr) << c.path;
+    EXPECT_EQ(log.countWith({std::string(c.path) + ".json", c.problem}), 1) << c.path;
+  }
+  // A tree made in memory is held to the same node limit.
+  EXPECT_EQ(templates().instantiateDescription(nlohmann::json::parse(tall), canvas_, "\"tall window\""), nullptr);
+  EXPECT_EQ(log.countWith({"tall window", "nodes nest deeper than 48 levels"}), 1);
+  EXPECT_EQ(engine_->world().nodeCount(), before);
+  // 48 levels still build.
+  std::string fits = "{}";
+  for (int i = 0; i < 47; ++i) fits = R"({"children":[)" + fits + "]}";
+  EXPECT_NE(templates().instantiateDescription(nlohmann::json::parse(fits), canvas_, "\"fits\""), nullptr);
+}
+
 TEST_F(TemplatesTest, AGameComponentThatCannotBeMadeIsReportedAndTheWindowStillOpens) {
   test::LogCapture log{engine::LogLevel::Info};
   const nlohmann::json description = {{"name", "w"}, {"components", {{{"type", "RewardWindow"}}}}};

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The game binary without a window: it boots the game by default, --level picks the level
-# and keeps it for the next launch, and --demo shows the renderer's test scene instead;
+# and keeps it for the next launch, and --demo shows the renderer's test scene instead; a
+# second game on a data folder in use is refused;
 # with --screenshot a script's `shot` lines write pictures.
 # Usage: boot.sh TARNVALE_BINARY SCRIPT_DIR
 set -eu
@@ -14,6 +15,15 @@ trap 'rm -rf "$data"' EXIT
 # No --level this time: the level saved by the last launch holds.
 "$bin" --headless --data-dir "$data/later" --script "$here/later_level.txt"
 "$bin" --headless --data-dir "$data/demo" --demo --script "$here/demo.txt"
+# A second game on a data folder in use (flock(1) holds the lock a running game holds)
+# says so and exits with 3, before it touches anything.
+set +e
+flock "$data/later/tarnvale.lock" "$bin" --headless --data-dir "$data/later" --script "$here/later_level.txt" 2>"$data/err"
+rc=$?
+set -e
+test "$rc" -eq 3 || { echo "a second game on one folder gave $rc, not 3" >&2; exit 1; }
+grep -q "another game is already running on the data folder $data/later" "$data/err" ||
+  { echo "no clear message for a second game:" >&2; cat "$data/err" >&2; exit 1; }
 # With the renderer (offscreen, no display needed): a script's shots become two different pictures.
 # The offscreen driver loads the system's GL stack, which keeps a few allocations to the end of
 # the process and unloads before the leak check can name them (one frame of no game shows the

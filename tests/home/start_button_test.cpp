@@ -2,9 +2,15 @@
 // round; too few coins spend nothing and show the shop page.
 #include "home/HomeFixture.h"
 
+#include <cerrno>
+#include <utility>
+
+#include "engine/core/Files.h"
 #include "engine/ui/ScrollView.h"
 #include "game/records/TimeKeys.h"
+#include "game/records/RecordsContext.h"
 #include "game/table/GameConfig.h"
+#include "support/TempDir.h"
 #include "uikit/WindowFrame.h"
 
 namespace hometest {
@@ -138,6 +144,70 @@ TEST_F(Home, WelcomeBackGiftComesOnceADayAndLeadsToTheMissions) {
     }
     TearDown();
   }
+}
+
+// Toasts on the home screen's canvas, and the text of the first.
+std::pair<int, std::string> toastsOn(engine::HeadlessDriver& driver) {
+  engine::Node* canvas = driver.find("Canvas");
+  int n = 0;
+  std::string text;
+  for (engine::Node* c : canvas ? canvas->children() : std::vector<engine::Node*>{})
+    if (c->name() == "noadtxt" && !c->destroyPending() && n++ == 0) text = textOf(c->find("Text"));
+  return {n, text};
+}
+
+TEST_F(Home, ALifeWhoseSpendingCannotBeSavedStartsNoRoundAndThePlayerIsToldOnce) {
+  test::TempDir dir;
+  tarnvale::RecordsContext::setDataFolder(dir.path());
+  data().curlevel = 3;
+  data().life = 1;
+  ASSERT_TRUE(tarnvale::DataManager::SetGameData());
+  texts["data/lv_da_1_20"] = pageJson(20);
+  texts["Maps/map3"] = test::kTwoCardLevel;
+  openHome();
+  const char* start = "MainScene/PageView/content/page1/mainUi/startBtn";
+  tarnvale::RecordsContext::setWriteOptions({.simulateErrno = ENOSPC});  // the disk is full
+  ASSERT_TRUE(driver->tap(start));
+  driver->frame();
+  EXPECT_EQ(data().life, 1) << "the life the round could not pay for stays with the player";
+  EXPECT_EQ(toastsOn(*driver),
+            std::make_pair(1, std::string("Your progress cannot be saved right now. Free some storage space and try again.")));
+  driver->advance(3.0f);
+  EXPECT_EQ(eng->scenes().current(), "MainScene");
+  EXPECT_EQ(toastsOn(*driver).first, 0);
+  ASSERT_TRUE(driver->tap(start));  // again: still no round, and no second toast
+  driver->frame();
+  EXPECT_EQ(toastsOn(*driver).first, 0);
+  EXPECT_EQ(data().life, 1);
+  EXPECT_EQ(tarnvale::loadGameDataFile(dir.path() / "game_data.fun").record->life, 1);
+
+  // Space again: the tap starts the round and the life spent is on disk.
+  tarnvale::RecordsContext::setWriteOptions({});
+  ASSERT_TRUE(driver->tap(start));
+  driver->advance(1.0f);
+  EXPECT_EQ(eng->scenes().current(), "GameScene");
+  EXPECT_EQ(tarnvale::loadGameDataFile(dir.path() / "game_data.fun").record->life, 0);
+}
+
+TEST_F(Home, AStartFromTheLastGoodSaveIsToldOnceOnTheHomeScreen) {
+  test::TempDir dir;
+  tarnvale::RecordsContext::setDataFolder(dir.path());
+  data().curlevel = 4;
+  ASSERT_TRUE(tarnvale::DataManager::SetGameData());
+  data().curlevel = 5;
+  ASSERT_TRUE(tarnvale::DataManager::SetGameData());
+  ASSERT_TRUE(engine::writeFileAtomic(dir.path() / "game_data.fun", std::string_view("torn")));
+  tarnvale::DataManager::resetForTests();  // the next start
+  texts["data/lv_da_1_20"] = pageJson(20);
+  openHome();
+  EXPECT_EQ(data().curlevel, 4);
+  EXPECT_EQ(toastsOn(*driver),
+            std::make_pair(1, std::string("A save could not be read. Your progress was restored from the copy before it.")));
+  driver->advance(3.0f);
+  driver.reset();
+  eng.reset();
+  openHome();  // back on the home screen: told already
+  EXPECT_EQ(toastsOn(*driver).first, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // files kept aside, interrupted and failed saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -191,15 +193,30 @@ TEST_F(SaveFiles, AFailedWriteIsLoggedKeepsTheOldFileAndTheNextSaveTriesAgain) {
   GameData& d = DataManager::GetGameData();
   d.stars = 7;
   ASSERT_TRUE(DataManager::SetGameData());
-  // A folder where the temporary file goes makes the write fail.
-  fs::create_directory(file(std::string(kGameDataFile) + ".tmp"));
+  // A full disk.
+  RecordsContext::setWriteOptions({.simulateErrno = ENOSPC});
   d.stars = 8;
   EXPECT_FALSE(DataManager::SetGameData());
   EXPECT_TRUE(logged("saving failed"));
+  EXPECT_TRUE(logged("No space left on device"));
   EXPECT_EQ(decodeGameData(engine::readFileBytes(file(kGameDataFile)).value()).record->stars, 7);
-  fs::remove(file(std::string(kGameDataFile) + ".tmp"));
+  RecordsContext::setWriteOptions({});
   EXPECT_TRUE(DataManager::SetGameData());
   EXPECT_EQ(decodeGameData(engine::readFileBytes(file(kGameDataFile)).value()).record->stars, 8);
+}
+
+TEST_F(SaveFiles, SavesNeverShareATemporaryFileAndLeaveNoneBehind) {
+  // The fixed name every save once went through, held by something else, blocks nothing.
+  fs::create_directory(file(std::string(kGameDataFile) + ".tmp"));
+  GameData& d = DataManager::GetGameData();
+  for (int i = 1; i <= 3; ++i) {
+    d.coin = i;
+    ASSERT_TRUE(DataManager::SetGameData());
+  }
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dataDir())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"game_data.fun", "game_data.fun.last-good", "game_data.fun.tmp"}));
 }
 
 TEST_F(SaveFiles, WithoutADataFolderTheRecordsLiveInMemory) {

@@ -10,7 +10,9 @@
 #include "game/records/GameData.h"
 #include "game/records/Nrbf.h"
 #include "game/records/TimeInfo.h"
+#include "engine/core/Files.h"
 #include "records/ByteBuilder.h"
+#include "support/TempDir.h"
 
 using namespace tarnvale;
 using test::ByteBuilder;
@@ -18,6 +20,16 @@ using test::ByteBuilder;
 namespace {
 
 const char* kOtherLib = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// The same bytes loaded from a save file as the game loads them (ranges applied): a file
+// of the other runtime at values it writes must come back unchanged.
+template <class Load>
+auto loadedFromDisk(const std::vector<uint8_t>& bytes, Load load) {
+  test::TempDir dir;
+  const auto path = dir.path() / "save.fun";
+  EXPECT_TRUE(engine::writeFileAtomic(path, bytes));
+  return load(path).record;
+}
 
 }  // namespace
 
@@ -56,6 +68,7 @@ TEST(ForeignFiles, TimeInfoWithOtherLibraryOrderExtraAndMissingMembersLoads) {
   EXPECT_EQ(t.winStreakTime, -1);
   EXPECT_TRUE(t.firstPurchase);
   EXPECT_EQ(t.mapIndex, 0);
+  EXPECT_EQ(loadedFromDisk(b.bytes, loadTimeInfoFile), d.record);
 }
 
 TEST(ForeignFiles, TaskListWithNullRunsReorderedMembersAndSharedClassLoads) {
@@ -90,6 +103,7 @@ TEST(ForeignFiles, TaskListWithNullRunsReorderedMembersAndSharedClassLoads) {
     EXPECT_EQ((*d.record)[0], (Task{4, false, 0, 20, 25, 1.25f, true}));
     EXPECT_EQ((*d.record)[1], (Task{3, false, 0, 30, 12, 0.4f, false}));
     EXPECT_EQ((*d.record)[2], (Task{8, false, 0, 3, 0, 0.0f, false}));
+    EXPECT_EQ(loadedFromDisk(b.bytes, loadTaskList), d.record);
   }
 }
 
@@ -110,6 +124,7 @@ TEST(ForeignFiles, AlbumWithNullSlotsAndUntypedGameDataLoad) {
   expected[0][0] = {1, 0, 2, 7};
   expected[0][1] = {1, 1, 1, 1};
   EXPECT_EQ(*album.record, expected);
+  EXPECT_EQ(loadedFromDisk(b.bytes, loadPasterAlbum), album.record);
 
   // A class record without member types: every value is a typed-primitive record, and a
   // 64-bit coin that fits is taken.
@@ -124,6 +139,7 @@ TEST(ForeignFiles, AlbumWithNullSlotsAndUntypedGameDataLoad) {
   EXPECT_TRUE(game.record->removeAds);
   EXPECT_EQ(game.record->curlevel, 77);
   EXPECT_EQ(game.record->level_chest, 10);
+  EXPECT_EQ(loadedFromDisk(g.bytes, loadGameDataFile), game.record);
 }
 
 TEST(NrbfReader, ReadsStringArraysObjectArraysAndObjectsWrittenInline) {

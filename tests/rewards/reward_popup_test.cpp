@@ -84,11 +84,11 @@ TEST_F(Popup, CreditsAndSavesTheWholeListTheMomentItIsGiven) {
 }
 
 TEST_F(Popup, SecondListAndHugeAmountsNeverPayTwiceNorWrapTheBalance) {
-  data().coin = 2'147'000'000;
+  data().coin = 999'000'000;
   openHome();
   MyReward* r = give({{0, 5'000'000}});
   r->SetReward({{0, 1000}, {1, 3}});
-  EXPECT_EQ(saved().coin, 2'147'483'647) << "held at the largest balance";
+  EXPECT_EQ(saved().coin, 1'000'000'000) << "held at the largest balance a save may hold";
   EXPECT_EQ(saved().life, 0) << "the second list is not paid";
   EXPECT_EQ(log.countWith({"second reward list"}), 1);
 }

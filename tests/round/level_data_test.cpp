@@ -2,8 +2,12 @@
 // and the level checker read them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "game/table/CardTypes.h"
 #include "game/table/GameConfig.h"
+#include "game/table/LevelRules.h"
 #include "game/table/MapData.h"
 
 using namespace tarnvale;
@@ -52,19 +56,68 @@ TEST(LevelFile, BrokenTextGivesAReasonInsteadOfARecord) {
   }
 }
 
-TEST(LevelFile, BoardFaultsThatWouldBreakARoundAreFound) {
-  MapData map;
-  map.gameCardList.resize(3);
-  for (int i = 0; i < 3; ++i) map.gameCardList[static_cast<size_t>(i)].key = i;
-  map.gameCardList[1].preCardList = {0, 2};
-  EXPECT_FALSE(findBoardFault(map));
-  map.gameCardList[1].preCardList = {3};
-  EXPECT_TRUE(findBoardFault(map));
-  map.gameCardList[1].preCardList = {1};
-  EXPECT_TRUE(findBoardFault(map));
-  map.gameCardList[1].preCardList = {};
-  map.gameCardList[2].key = 5;
-  EXPECT_TRUE(findBoardFault(map));
+TEST(LevelFile, LevelAndPageFilesNestedThousandsDeepAreRefused) {
+  // Under a key the readers ignore, as deep as a hostile file likes.
+  const std::string deep = R"({"gameCardList":[{"key":0}],"extra":)" + std::string(30000, '[') +
+                           std::string(30000, ']') + "}";
+  std::string error;
+  EXPECT_FALSE(parseMapData(deep, &error));
+  EXPECT_EQ(error, "nested deeper than 128 levels at byte 163");
+  const std::string deepPage = R"({"list":[)" + std::string(30000, '{') + "]}";  // not even closed
+  EXPECT_FALSE(parseLvDataList(deepPage, &error));
+  EXPECT_EQ(error, "nested deeper than 128 levels at byte 135");
+  // Brackets inside text do not count.
+  EXPECT_TRUE(parseMapData(R"({"gameCardList":[{"key":0}],"note":")" + std::string(300, '[') + "\"}", &error)) << error;
+}
+
+TEST(LevelFile, TheRulesOfAPlayableLevelNameEachBrokenNumber) {
+  const auto sound = [] {
+    MapData map;
+    map.level = 12;
+    map.drawCardSize = 5;
+    map.gameCardList.resize(3);
+    for (int i = 0; i < 3; ++i) map.gameCardList[static_cast<size_t>(i)].key = i;
+    map.gameCardList[1].preCardList = {0, 2};
+    map.drawCardList = {"0#52", "1#100", "2#0"};
+    return map;
+  };
+  EXPECT_TRUE(levelFaults(12, sound()).faults.empty()) << levelFaults(12, sound()).summary();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    std::function<void(MapData&)> change;
+    int level;
+    const char* summary;
+    bool linksSound;
+  };
+  const Case cases[] = {
+      {[](MapData& m) { m.gameCardList[1].preCardList = {3}; }, 12,
+       "card 1: preCardList names card 3, which is not on the board", false},
+      {[](MapData& m) { m.gameCardList[1].preCardList = {kMin}; }, 12,
+       "card 1: preCardList names card -2147483648, which is not on the board", false},
+      {[](MapData& m) { m.gameCardList[1].preCardList = {1}; }, 12, "card 1: preCardList names the card itself", false},
+      {[](MapData& m) { m.gameCardList[2].key = kMax; }, 12, "card 2: key is 2147483647; it must equal the card's index",
+       true},
+      {[](MapData& m) { m.gameCardList[0].specialType = kMin; }, 12, "card 0: specialType -2147483648 is not a card kind",
+       true},
+      {[](MapData& m) { m.gameCardList[0].position.x = std::numeric_limits<float>::infinity(); }, 12,
+       "card 0: position and rotate must be finite numbers", true},
+      {[](MapData& m) { m.drawCardSize = kMax; }, 12, "drawCardSize: drawCardSize 2147483647 must be 0 to 20", true},
+      {[](MapData& m) { m.drawCardSize = 0; }, 3,
+       "drawCardSize: drawCardSize 0 must be 1 to 20 (it is the stock size on this level)", true},
+      {[](MapData& m) { m.drawCardList = {"0#2147483647"}; }, 12,
+       "stock entry \"0#2147483647\": value 2147483647 is not a card (1 to 52) or a wild (100 to 102)", true},
+      {[](MapData& m) { m.drawCardList = {"5"}; }, 12, "stock entry \"5\": is not \"position#value\"", true},
+      {[](MapData& m) { m.gameCardList.resize(kMaxBoardCards + 1); }, 12,
+       "gameCardList: the board has 1001 cards, more than 1000 (and 998 more)", true},
+  };
+  for (const Case& c : cases) {
+    MapData map = sound();
+    c.change(map);
+    const LevelFaults f = levelFaults(c.level, map);
+    EXPECT_EQ(f.summary(), c.summary);
+    EXPECT_EQ(f.linksSound, c.linksSound) << c.summary;
+  }
 }
 
 TEST(MapPage, ListItemsWithDefaults) {
@@ -134,6 +187,9 @@ TEST(LevelTables, WorkedValuesAndBandEdges) {
     EXPECT_EQ(GameConfig::getAdd5ByLv(r.lv), r.add5);
     EXPECT_EQ(GameConfig::getAdd5RiseByLv(r.lv), r.add5Rise);
   }
+  // Far past the last level the prices stop growing instead of overflowing.
+  EXPECT_EQ(GameConfig::getCostByLv(std::numeric_limits<int>::max()), GameConfig::getCostByLv(1'000'000));
+  EXPECT_EQ(GameConfig::getWildByLv(std::numeric_limits<int>::max()), 750 * 10'000 + 6750);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // album lock that stops it, and the held list's file and pool.
 #include "RoundFixture.h"
 
+#include <limits>
+
+#include "support/TempDir.h"
 
 namespace roundtest {
 namespace {
@@ -79,6 +82,10 @@ TEST_F(TaskCounting, PercentIsNotCappedAndUnheldKindsAreIgnored) {
   EXPECT_EQ(TaskManager::curTaskLists[0].completeNum, 600);
   EXPECT_FLOAT_EQ(TaskManager::curTaskLists[0].percent, 1.2f);
   EXPECT_EQ(TaskManager::curTaskLists[1].completeNum, 650);  // both rows of one kind advance
+  // A count at the end of what a saved count may hold stays there.
+  TaskManager::curTaskLists[0].completeNum = 1'000'000'000;
+  TaskManager::DOTask(10, 0, std::numeric_limits<int>::max());
+  EXPECT_EQ(TaskManager::curTaskLists[0].completeNum, 1'000'000'000);
 }
 
 TEST_F(TaskFile, HeldListComesBackAndLeavesThePool) {
@@ -113,6 +120,14 @@ TEST(TaskCatalogue, ShippedCatalogueHasEveryKindInPositionOrder) {
   }
   EXPECT_FALSE(tarnvale::parseTaskConfig("{\"task\": 3}"));
   EXPECT_FALSE(tarnvale::parseTaskConfig("{\"task\": [{\"id\": \"one\"}]}"));
+  // Numbers that are no whole 32-bit number are errors, not conversions (found by fuzzing).
+  for (const char* number : {"8.9e108", "2147483648", "-2147483649", "1.5", "18446744073709551615"}) {
+    EXPECT_FALSE(tarnvale::parseTaskConfig(std::string("{\"task\": [{\"id\": 1, \"normal\": ") + number + "}]}", &error));
+    EXPECT_EQ(error, "task entry 0: \"normal\" is not a whole number from -2147483648 to 2147483647") << number;
+  }
+  // A catalogue nested thousands deep is refused before it is parsed.
+  EXPECT_FALSE(tarnvale::parseTaskConfig("{\"task\": " + std::string(30000, '[') + std::string(30000, ']') + "}", &error));
+  EXPECT_EQ(error, "nested deeper than 128 levels at byte 136");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "game/map/LevelPages.h"
 #include "game/table/CardKinds.h"
+#include "game/table/LevelRules.h"
 
 namespace tarnvale::content {
 
@@ -54,8 +55,8 @@ inline constexpr std::array<GuidedCard, 5> kGuidedCards{{
 
 /// The level whose guide teaches a board card kind, or 0 for kinds that have no guide.
 inline int teachingLevel(int kind) { return cardKind(kind).taughtOnLevel; }
-/// Whether `kind` is one a level file may use.
-inline bool isLegalKind(int kind) { return cardKind(kind).inLevelFiles; }
+/// Which kinds a level file may use is the game's own rule.
+using tarnvale::isLegalKind;
 /// Whether `kind` waits for hammers.
 inline bool isFrozenKind(int kind) { return isFrozen(kind); }
 /// Hammer blows a frozen card needs.

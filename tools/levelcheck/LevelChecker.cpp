@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "game/missions/TaskManager.h"
 #include "game/table/CardTypes.h"
+#include "game/table/LevelRules.h"
 #include "game/table/TableRules.h"
 #include "tools/levelcheck/BoardFacts.h"
 #include "tools/levelcheck/CoverGeometry.h"
@@ -55,49 +56,27 @@ std::optional<size_t> cardAtSpot(const MapData& map, const Spot& s) {
 
 // ---- board structure ------------------------------------------------------------------
 
-// Returns false when the links are too broken for the checks that walk them.
-bool checkStructure(const MapData& map, Sink& sink) {
-  const size_t n = map.gameCardList.size();
-  bool linksSound = true;
+// The numbers every level must keep are the game's own rules (the round refuses a level
+// that breaks them); the checker adds the fixed-card rules. Returns false when the links
+// are too broken for the checks that walk them.
+bool checkStructure(int level, const MapData& map, Sink& sink) {
+  const LevelFaults shared = levelFaults(level, map);
+  for (const LevelFault& f : shared.faults) sink.add(f.where, f.rule);
   std::map<int, size_t> fixedCards;
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < map.gameCardList.size(); ++i) {
     const CardData& c = map.gameCardList[i];
-    if (c.key != static_cast<int32_t>(i))
-      sink.add(cardWhere(i), "key is " + std::to_string(c.key) + "; it must equal the card's index");
-    if (!isLegalKind(c.specialType))
-      sink.add(cardWhere(i), "specialType " + std::to_string(c.specialType) + " is not a card kind");
-    if (c.point < 0 || c.point > 13)
-      sink.add(cardWhere(i), "point " + std::to_string(c.point) + " is not a rank (1 to 13, or 0 for a random card)");
-    if (c.color < 0 || c.color > 4)
-      sink.add(cardWhere(i), "color " + std::to_string(c.color) + " is not a suit (1 to 4, or 0 for a random one)");
-    else if (c.specialType == CardSpecial::Normal && c.point >= 1 && c.point <= 13) {
-      if (c.color == 0) {
+    if (c.color < 1 || c.color > 4 || c.specialType != CardSpecial::Normal || c.point < 1 || c.point > 13) {
+      if (c.color == 0 && c.specialType == CardSpecial::Normal && c.point >= 1 && c.point <= 13)
         sink.add(cardWhere(i), "a fixed ordinary card needs a suit 1 to 4; the round would deal a random card");
-      } else {
-        const int code = cardCode(c.color, c.point);
-        auto [it, fresh] = fixedCards.emplace(code, i);
-        if (!fresh)
-          sink.add(cardWhere(i), "is the same card as card " + std::to_string(it->second) +
-                                     "; the round deals it a random card instead");
-      }
+      continue;
     }
-    std::set<int32_t> seen;
-    for (int32_t j : c.preCardList) {
-      if (j == 0) continue;  // the round skips 0: card 0 lies below every other card
-      if (j < 0 || static_cast<size_t>(j) >= n) {
-        sink.add(cardWhere(i), "preCardList names card " + std::to_string(j) + ", which is not on the board");
-        linksSound = false;
-      } else if (static_cast<size_t>(j) == i) {
-        sink.add(cardWhere(i), "preCardList names the card itself");
-        linksSound = false;
-      } else if (!seen.insert(j).second) {
-        sink.add(cardWhere(i), "preCardList names card " + std::to_string(j) +
-                                   " twice, so the card would wait for a cover that never leaves");
-        linksSound = false;
-      }
-    }
+    const int code = cardCode(c.color, c.point);
+    auto [it, fresh] = fixedCards.emplace(code, i);
+    if (!fresh)
+      sink.add(cardWhere(i), "is the same card as card " + std::to_string(it->second) +
+                                 "; the round deals it a random card instead");
   }
-  return linksSound;
+  return shared.linksSound;
 }
 
 // A cycle of covering links keeps every card on it face down for ever.
@@ -167,12 +146,8 @@ bool canonicalPosition(const std::string& key) {
   return std::all_of(key.begin(), key.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
+// The stock size and the entries' values are checked with the game's rules (checkStructure).
 void checkStock(int level, const MapData& map, Sink& sink) {
-  const bool sizedByFile = level <= 6;
-  if (map.drawCardSize < (sizedByFile ? 1 : 0) || map.drawCardSize > kMaxStock)
-    sink.add("drawCardSize", "drawCardSize " + std::to_string(map.drawCardSize) + " must be " +
-                                 (sizedByFile ? "1" : "0") + " to " + std::to_string(kMaxStock) +
-                                 (sizedByFile ? " (it is the stock size on this level)" : ""));
   const StockRange range = stockRange(level, map);
   if (range.smallest < 1) sink.add("stock", "the round can deal an empty stock, with no first waste card");
   std::set<std::string> keys;
@@ -180,10 +155,7 @@ void checkStock(int level, const MapData& map, Sink& sink) {
     const std::string where = "stock entry \"" + text + "\"";
     std::string error;
     auto entry = parseStockEntry(text, &error);
-    if (!entry) {
-      sink.add(where, "is not \"position#value\"");
-      continue;
-    }
+    if (!entry) continue;  // reported with the game's rules
     if (!canonicalPosition(entry->key)) {
       sink.add(where, "position \"" + entry->key + "\" is not written as a plain decimal number and never matches");
       continue;
@@ -192,9 +164,6 @@ void checkStock(int level, const MapData& map, Sink& sink) {
       sink.add(where, "a second entry for stock position " + entry->key);
       continue;
     }
-    const int v = entry->value;
-    if (!(v == 0 || (v >= 1 && v <= 52) || v == kStockWild || v == kStockRedWild || v == kStockBlackWild))
-      sink.add(where, "value " + std::to_string(v) + " is not a card (1 to 52) or a wild (100 to 102)");
     if (std::stoi(entry->key) >= range.largest)
       sink.add(where, "position " + entry->key + " is never dealt: the stock holds at most " +
                           std::to_string(range.largest) + " cards on this level");
@@ -542,7 +511,7 @@ std::vector<Problem> checkLevel(int level, const MapData& map, const std::string
     sink.add("", "the board has no cards");
     return out;
   }
-  const bool linksSound = checkStructure(map, sink);
+  const bool linksSound = checkStructure(level, map, sink);
   checkStock(level, map, sink);
   checkKindsTaught(level, map, sink);
   if (!linksSound) return out;

@@ -1,21 +1,29 @@
 // tarnvale-records: the save inspector. "dump FILE" prints a save file's root record as
-// JSON; "write FILE" reads such JSON on standard input and writes the file as the game does.
-// Exit 0 on success, 2 on a malformed file or JSON (one line naming the problem), 1 otherwise.
+// JSON; "write FILE" reads such JSON on standard input and writes the file as the game does
+// (keeping the version it replaces as the last good copy). "write" refuses while a game holds
+// the file's data folder, unless given --force.
+// Exit 0 on success, 2 on a malformed file or JSON (one line naming the problem), 3 when the
+// folder is held by a running game, 1 otherwise.
 #include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Files.h"
+#include "game/records/DataFolderLock.h"
 #include "game/records/RecordsConfig.h"
 #include "tools/records/RecordsJson.h"
+#include "game/records/SaveFile.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: tarnvale-records dump FILE    print the save file as JSON\n"
-    "       tarnvale-records write FILE   write the save file from JSON on standard input\n";
+    "       tarnvale-records write [--force] FILE\n"
+    "                                     write the save file from JSON on standard input;\n"
+    "                                     --force writes even while a game runs on its folder\n";
 
 int dump(const std::filesystem::path& file) {
   std::error_code ec;
@@ -43,7 +51,13 @@ int dump(const std::filesystem::path& file) {
   return 0;
 }
 
-int write(const std::filesystem::path& file) {
+int write(const std::filesystem::path& file, bool force) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (!force && tarnvale::records::DataFolderLock::isHeld(folder)) {
+    std::cerr << "tarnvale-records: a game is running on " << folder.string()
+              << " and would write over this file; close it first, or pass --force\n";
+    return 3;
+  }
   const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   tarnvale::Json json;
   try {
@@ -58,7 +72,9 @@ int write(const std::filesystem::path& file) {
     return 2;
   }
   std::string error;
-  if (!engine::writeFileAtomic(file, *out.bytes, &error)) {
+  engine::AtomicWriteOptions options;
+  options.keepPreviousAs = tarnvale::records::lastGoodPath(file);
+  if (!engine::writeFileAtomic(file, *out.bytes, &error, options)) {
     std::cerr << "tarnvale-records: " << error << "\n";
     return 1;
   }
@@ -68,13 +84,10 @@ int write(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << kUsage;
-    return 1;
-  }
-  const std::string command = argv[1];
-  if (command == "dump") return dump(argv[2]);
-  if (command == "write") return write(argv[2]);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "dump") return dump(args[1]);
+  if (args.size() == 2 && args[0] == "write") return write(args[1], false);
+  if (args.size() == 3 && args[0] == "write" && args[1] == "--force") return write(args[2], true);
   std::cerr << kUsage;
   return 1;
 }
