@@ -30,6 +30,19 @@ PasterAlbum makeFreshAlbum() {
   return album;
 }
 
+std::string pasterAlbumProblem(const PasterAlbum& album) {
+  for (int k = 0; k < kAlbumPages; ++k)
+    for (int p = 0; p < kStickersPerPage; ++p) {
+      const Paster& s = album[static_cast<size_t>(k)][static_cast<size_t>(p)];
+      const std::string where = "album slot " + std::to_string(k * kStickersPerPage + p);
+      if (s.kind != k + 1 || s.id != p)
+        return where + " holds the sticker of page " + std::to_string(s.kind) + ", place " + std::to_string(s.id);
+      if (s.level < 1 || s.level > 5) return where + " has the rarity " + std::to_string(s.level);
+      if (s.num < 0 || s.num > kMaxPasterCopies) return where + " has " + std::to_string(s.num) + " copies";
+    }
+  return {};
+}
+
 std::vector<uint8_t> encodePasterAlbum(const PasterAlbum& album) {
   using namespace nrbf;
   const std::string library(kRecordsLibraryName);

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "game/album/PasterManager.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
@@ -32,6 +33,7 @@ inline void resetGameState() {
   tarnvale::DataManager::resetForTests();
   tarnvale::TimeManger::resetForTests();
   tarnvale::TaskManager::resetForTests();
+  tarnvale::PasterManager::resetForTests();
   tarnvale::AudioManger::resetInstance();
   tarnvale::ConstValue::gameControl = {};
   tarnvale::ConstValue::isChamption = false;
@@ -49,6 +51,7 @@ inline void clearGameState() {
   tarnvale::DataManager::resetForTests();
   tarnvale::TimeManger::resetForTests();
   tarnvale::TaskManager::resetForTests();
+  tarnvale::PasterManager::resetForTests();
   tarnvale::RecordsContext::reset();
   tarnvale::ConstValue::isChamption = false;
   tarnvale::ConstValue::playNext = false;
