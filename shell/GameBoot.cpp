@@ -10,6 +10,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "game/album/AlbumComponents.h"
 #include "game/map/HomeScene.h"
 #include "game/results/ResultsComponents.h"
 #include "game/rewards/ChestComponents.h"
@@ -65,6 +66,7 @@ void registerGameComponents() {
   registerTableComponents();
   registerHomeComponents();
   registerChestComponents();
+  registerAlbumComponents();
   // Component types are known process-wide; the results' registration reaches them through
   // the running engine's templates.
   if (engine::Engine::hasCurrent()) registerResultsComponents(engine::Engine::current().templates());
