@@ -26,6 +26,7 @@ SPECIALS_LEVEL = 355
 COMBO_LEVEL = 5
 WIN_LEVEL = 2
 LOSE_LEVEL = 12  # past the first levels' guides
+REWARD_LEVEL = 5  # a fresh player past the first guides, with no coin and no life
 PLAYER = {"life": 5, "coin": 5000, "stars": 12}  # a player who can start any round
 
 # The records file as a fresh player has it; the scenarios change a few fields.
@@ -303,6 +304,30 @@ def scenarios(args, size):
         lines += ["wait 1", "tap " + gear, "wait 0.8", "tap " + gear.rsplit("/", 1)[0] + "/quitBtn", "wait 1"]
         lines = wait_for(g, lines + ["tap GameScene/quitLayer/content/continueBtn"], "GameScene/loseLayer/bg/adBtn")
         out.append(("11-lose", g, lines + ["wait 2"]))
+    # The reward popup, through the home shop's free-coin video of a player with nothing
+    # left: at rest, then its coins on their way to the counter. Each picture first checks
+    # that it shows what it says.
+    broke = Game(args, REWARD_LEVEL, size)
+    popup = TO_HOME + ["tap MainScene/PageView/content/page1/videoBtn", "wait 0.8",
+                       "tap MainScene/PageView/content/page0/shopPage/freeCoin/videoBtn", "wait 5.6",
+                       "tap Canvas/adVideo/card/closeBtn", "wait 0.9",
+                       "expect MainScene/reward activeInHierarchy true", "expect MainScene/reward/claimBtn scale 1",
+                       "expect MainScene/reward/title activeInHierarchy true"]
+    out.append(("13-reward", broke, popup))
+    out.append(("14-reward-flight", broke, popup + ["tap MainScene/reward/claimBtn", "wait 0.75",
+                                                    "expect MainScene/reward activeInHierarchy true",
+                                                    "expect MainScene/rewardCoin exists true",
+                                                    "expect MainScene/topBg y 640"]))
+
+    # The first level's coin gift on a fresh save: the guide's offer, then its coins flying.
+    lines, _ = play(fresh, ["wait 6"])
+    lines = wait_for(fresh, lines, "MainScene/grade/textBg")
+    gift = lines + ["wait 0.8", "expect MainScene/grade/textBg activeInHierarchy true",
+                    "expect MainScene/grade/jinbiguang exists true"]
+    out.append(("15-gift", fresh, gift))
+    out.append(("16-gift-flight", fresh, gift + ["tap MainScene/grade/panel", "wait 0.55",
+                                                 "expect MainScene/grade exists false",
+                                                 "expect MainScene/coin_spine exists true"]))
     return out
 
 

@@ -31,6 +31,8 @@ if [ "$docs" = yes ]; then
   rm -f "$dest"/*.png
   cp "$out"/540x960/*.png "$dest"/
   cp "$out/1080x2340/07-home.png" "$dest/tall-1080x2340-home.png"
+  cp "$out/1080x2340/13-reward.png" "$dest/tall-1080x2340-reward.png"
+  cp "$out/1080x2340/14-reward-flight.png" "$dest/tall-1080x2340-reward-flight.png"
   cp "$out/1536x2048/01-start.png" "$dest/tablet-1536x2048-start.png"
   echo "screenshots: docs/screenshots refreshed"
 fi

@@ -1,5 +1,6 @@
 #include "shell/GameBoot.h"
 
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,9 +13,12 @@
 #include "engine/ui/Canvas.h"
 #include "game/album/AlbumComponents.h"
 #include "game/map/HomeScene.h"
+#include "game/map/MainScene.h"
 #include "game/results/ResultsComponents.h"
 #include "game/rewards/ChestComponents.h"
+#include "game/rewards/RewardComponents.h"
 #include "game/table/GameScene.h"
+#include "game/tutorial/MainGrade.h"
 #include "services/ServiceComponents.h"
 #include "shell/AutoDestroy.h"
 #include "shell/SoundBank.h"
@@ -67,6 +71,8 @@ void registerGameComponents() {
   registerHomeComponents();
   registerChestComponents();
   registerAlbumComponents();
+  registerRewardComponents();
+  MainScene::setGuideFactory([](MainScene& main) { return std::make_unique<MainGrade>(main); });
   // Component types are known process-wide; the results' registration reaches them through
   // the running engine's templates.
   if (engine::Engine::hasCurrent()) registerResultsComponents(engine::Engine::current().templates());

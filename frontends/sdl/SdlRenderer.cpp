@@ -593,6 +593,31 @@ SDL_Texture* SdlRenderer::softDot() {
   return softDot_;
 }
 
+namespace {
+
+// Full-width punctuation and letters (U+FF01..U+FF5E, as in "Great！") that the font has no
+// glyph for are drawn as their plain counterparts rather than as empty boxes.
+std::string withDrawableForms(TTF_Font* f, const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b == 0xEF && i + 2 < s.size()) {
+      const unsigned cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+      if (cp >= 0xFF01 && cp <= 0xFF5E && !TTF_GlyphIsProvided(f, static_cast<Uint16>(cp))) {
+        out += static_cast<char>(cp - 0xFEE0);
+        i += 3;
+        continue;
+      }
+    }
+    out += s[i++];
+  }
+  return out;
+}
+
+}  // namespace
+
 _TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
   const auto key = std::make_pair(pixelSize, bold);
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -622,8 +647,9 @@ const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixe
   TTF_SetFontWrappedAlign(f, kAlign[std::clamp(align, 0, 2)]);
   const SDL_Color white{255, 255, 255, 255};
   // White glyphs: the node colour tints them through the vertex colours.
-  SDL_Surface* surface = wrapPixels > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, static_cast<Uint32>(wrapPixels))
-                                        : TTF_RenderUTF8_Blended(f, s.c_str(), white);
+  const std::string shown = withDrawableForms(f, s);
+  SDL_Surface* surface = wrapPixels > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), white, static_cast<Uint32>(wrapPixels))
+                                        : TTF_RenderUTF8_Blended(f, shown.c_str(), white);
   if (!surface) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;

@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/album/AlbumPayout.h"
 #include "game/album/AlbumRules.h"
 #include "game/album/PasterLayer.h"
 #include "game/album/PasterManager.h"
@@ -20,6 +19,7 @@
 #include "game/records/TimeKeys.h"
 #include "game/records/TimeManger.h"
 #include "game/results/WindowParts.h"
+#include "game/rewards/MyReward.h"
 #include "game/table/ConstValue.h"
 #include "services/CloudSdk.h"
 #include "shell/AudioManger.h"
@@ -180,7 +180,7 @@ void PasterPage::pasterBtnClick() {
   if (dotBg) dotBg->setActive(false);
   if (total == PasterManager::kAlbumSize && !info.bigReward) {
     // Credited first, then marked taken: both in this step, the coins saved by the popup.
-    payAlbumReward({{0, kAlbumReward}}, {});
+    MyReward::give({{0, kAlbumReward}}, {});
     info.bigReward = true;
     TimeManger::SetTimeInfo();
     showCompleted();

@@ -8,13 +8,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/album/AlbumPayout.h"
 #include "game/album/AlbumRules.h"
 #include "game/album/PasterManager.h"
 #include "game/album/PasterPage.h"
 #include "game/map/MainScene.h"
 #include "game/records/TimeManger.h"
 #include "game/results/WindowParts.h"
+#include "game/rewards/MyReward.h"
 #include "game/table/ConstValue.h"
 #include "shell/AudioManger.h"
 #include "shell/ScreenFit.h"
@@ -119,7 +119,7 @@ void RecoveryLayer::finish() {
   if (lifeNum <= 0) return;  // the window stays open
   // The lives are credited in the same step as the duplicates go, so that no moment holds
   // the one without the other; the window closes half a second later.
-  payAlbumReward({{1, lifeNum}}, {});
+  MyReward::give({{1, lifeNum}}, {});
   engine().tweens().delayedCall(0.5f, [this] {
     windowPart(*this, "Panel")->setActive(false);
     if (auto cb = std::move(cb_)) cb();

@@ -16,7 +16,7 @@ class HomeGuide {
   /// The step dispatcher: true while a step shows or is under way (the home screen keeps
   /// its panel up).
   virtual bool showGrade() = 0;
-  /// Removes the overlay if there is one (and pays the level-2 coin gift).
+  /// Removes the overlay if there is one (on level 2 the coin gift then flies in).
   virtual void destroyGrade() = 0;
   /// The missions-button step on level 13.
   virtual void showGrade_13TaskBtn() = 0;

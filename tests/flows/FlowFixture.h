@@ -23,11 +23,13 @@
 #include "engine/ui/Text.h"
 #include "game/map/LevelScroll.h"
 #include "game/map/MainScene.h"
+#include "game/map/PageView.h"
 #include "game/map/WindowFrame.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
 #include "game/table/ConstValue.h"
+#include "game/table/GameConfig.h"
 #include "game/table/GameControl.h"
 #include "services/CloudSdk.h"
 #include "services/LocalAdService.h"
@@ -47,6 +49,9 @@ inline constexpr const char* kStartBtn = "MainScene/PageView/content/page1/mainU
 inline constexpr const char* kCorner = "GameScene/topBg/setting";
 inline constexpr const char* kInterstitial = "Canvas/adInterstitial";
 inline constexpr const char* kMap = "MainScene/PageView/content/page1/mainUi/levelScroll";
+inline constexpr const char* kFreeCoinBtn = "MainScene/PageView/content/page0/shopPage/freeCoin/videoBtn";
+inline constexpr const char* kVideo = "Canvas/adVideo";
+inline constexpr const char* kReward = "MainScene/reward";
 
 /// A round that one run of plays clears: three board cards in a rising chain (5, 6, 7) and
 /// a stock of wild cards, so the first waste card takes the 5. Fourteen stock entries cover
@@ -268,6 +273,34 @@ class Flow : public ::testing::Test {
   void homeAfterWin(float seconds = 6) {
     ASSERT_TRUE(runUntil([&] { return scene() == "MainScene" && home(); }, 5, "the home screen"));
     driver->advance(seconds);
+  }
+
+  /// The shop's free-coin video watched to its end and its 1000 coins claimed from the
+  /// reward popup, as a player with nothing left to start a round does: the shop page, the
+  /// video, the claim, the coins' flight home. Back on the map's page afterwards.
+  void watchFreeCoinVideo() {
+    closeFrames();  // a window that opened by itself goes first
+    const int before = data().coin;
+    if (tarnvale::PageView* view = tarnvale::ConstValue::pageView.get()) view->srollTo(0);
+    driver->advance(0.5f);
+    ASSERT_TRUE(driver->tap(kFreeCoinBtn));
+    ASSERT_TRUE(shown(kVideo)) << "a video plays";
+    driver->advance(5.5f);  // the countdown, then the page's own 0.1 s
+    ASSERT_TRUE(driver->tap(std::string(kVideo) + "/card/closeBtn"));
+    ASSERT_TRUE(runUntil([&] { return shown(std::string(kReward) + "/claimBtn"); }, 2, "the reward popup"));
+    EXPECT_EQ(data().coin, before + 1000) << "credited as the popup opens";
+    driver->advance(0.5f);
+    ASSERT_TRUE(driver->tap(std::string(kReward) + "/claimBtn"));
+    ASSERT_TRUE(runUntil([&] { return driver->find(kReward) == nullptr; }, 4, "the coins' flight"));
+    if (tarnvale::PageView* view = tarnvale::ConstValue::pageView.get()) view->srollTo(1);
+    driver->advance(0.5f);
+  }
+
+  /// Free-coin videos until the next round can be paid, as a player without a life does.
+  void earnRoundPrice() {
+    const int cost = tarnvale::GameConfig::getCostByLv(data().curlevel);
+    for (int i = 0; i < 10 && data().life <= 0 && data().coin < cost; ++i) watchFreeCoinVideo();
+    ASSERT_GE(data().coin, cost) << "the videos paid for the round";
   }
 
   /// Folds the round's settings corner out and presses its quit button.

@@ -1,26 +1,12 @@
 // What comes with and after a won round besides its coins: the win window's rewarded
 // video watched, closed early or not to be had; the interstitial on odd levels above 22;
 // the rating request when the player reaches 21, 41, ...; and the analytics log of a round.
-#include <fstream>
-#include <sstream>
-
 #include "flows/FlowFixture.h"
 #include "engine/ui/Button.h"
 
 namespace flowtest {
 namespace {
 
-/// The shipped services config with the local ads' readiness set to `ready`.
-std::string servicesWithReadiness(const std::string& ready) {
-  std::ifstream in(std::string(TARNVALE_SOURCE_DIR) + "/assets/config/services.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str());
-  j["ads"]["local"]["ready"] = ready;
-  return j.dump();
-}
-
-constexpr const char* kVideo = "Canvas/adVideo";
 constexpr const char* kWinAdBtn = "GameScene/winLayer/bg/adBtn";
 
 int eventCount(const std::vector<nlohmann::json>& lines, const std::string& name) {
@@ -41,10 +27,12 @@ TEST_F(Flow, WinWindowVideoPaysOnlyWhenWatchedToTheEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    data().life = 1;
-    data().coin = 0;
-    launch(12, chainLevel(), 1, c.video == Video::Unavailable ? servicesWithReadiness("never") : std::string());
+    launch(12, chainLevel(), 1);
     toHome();
+    earnRoundPrice();  // exactly the price of level 12
+    if (c.video == Video::Unavailable)
+      if (auto* ads = dynamic_cast<tarnvale::LocalAdService*>(tarnvale::SDKApiToolClass::getInstance().adService()))
+        ads->setReadiness(tarnvale::AdReadiness::Never);
     GameControl& g = startRound();
     clearBoard();
     ASSERT_TRUE(runUntil([&] { return driver->find("GameScene/winLayer") != nullptr; }, 8, "the win window"));
@@ -92,10 +80,10 @@ TEST_F(Flow, InterstitialFollowsOnlyOddLevelsAboveTwentyTwo) {
   for (const auto& [level, shows] : cases) {
     SCOPED_TRACE(level);
     restart();
-    data().life = 1;
     info().mapIndex = 1;
     launch(level, chainLevel(), 1);
     toHome();
+    earnRoundPrice();
     startRound();
     clearBoard();
     ASSERT_TRUE(runUntil([&] { return driver->find("GameScene/winLayer") != nullptr; }, 8, "the win window"));
@@ -114,11 +102,11 @@ TEST_F(Flow, RatingRequestComesWhenThePlayerReachesTwentyOneAndFortyOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "won " << c.won << (c.rated ? ", rated before" : ""));
     restart();
-    data().life = 1;
     info().mapIndex = c.won >= 20 ? 1 : 0;
     info().isRate = c.rated;
     launch(c.won, chainLevel(), 1);
     toHome();
+    earnRoundPrice();
     startRound();
     clearBoard();
     continueFromWin();
@@ -131,9 +119,9 @@ TEST_F(Flow, RatingRequestComesWhenThePlayerReachesTwentyOneAndFortyOne) {
 }
 
 TEST_F(Flow, OneWonRoundLeavesItsEventsInTheAnalyticsLog) {
-  data().life = 1;
   launch(12, chainLevel(), 1);
   toHome();
+  earnRoundPrice();
   startRound();
   clearBoard();
   ASSERT_TRUE(runUntil([&] { return driver->find("GameScene/winLayer") != nullptr; }, 8, "the win window"));
@@ -146,7 +134,9 @@ TEST_F(Flow, OneWonRoundLeavesItsEventsInTheAnalyticsLog) {
   homeAfterWin();
 
   // The round's events carry its level; the win window's carry the level already advanced.
-  const std::vector<nlohmann::json> expected = {{{"event", "level_start"}, {"level", 12}},
+  const std::vector<nlohmann::json> expected = {{{"event", "video_free_coin_click"}, {"level", 12}},
+                                                {{"event", "video_free_coin_success"}, {"level", 12}},
+                                                {{"event", "level_start"}, {"level", 12}},
                                                 {{"event", "level_success"}, {"level", 12}},
                                                 {{"event", "video_win_click"}, {"level", 13}},
                                                 {{"event", "video_win_success"}, {"level", 13}}};
@@ -157,9 +147,9 @@ TEST_F(Flow, OneWonRoundLeavesItsEventsInTheAnalyticsLog) {
 
 TEST_F(Flow, WithoutTheCloudServiceARoundLogsNoAnalytics) {
   tarnvale::RecordsContext::setDataFolder({});  // records in memory: the cloud service never answers "available"
-  data().life = 1;
   launch(12, chainLevel(), 1);
   toHome();
+  earnRoundPrice();
   startRound();
   clearBoard();
   continueFromWin();

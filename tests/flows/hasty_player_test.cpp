@@ -7,10 +7,9 @@ namespace flowtest {
 namespace {
 
 TEST_F(Flow, StartTappedRightAfterAWinWaitsForTheStarsAndTheLevelReward) {
-  data().life = 3;
-  data().coin = 1000;
   launch(13);  // the marker moves on to level 14, whose reward is 200 coins
   toHome();
+  earnRoundPrice();
   GameControl& g = startRound();
   clearBoard();
   continueFromWin();
@@ -24,7 +23,7 @@ TEST_F(Flow, StartTappedRightAfterAWinWaitsForTheStarsAndTheLevelReward) {
     driver->frame();
   }
   EXPECT_EQ(scene(), "MainScene");
-  EXPECT_EQ(data().life, 2) << "no second round was paid for";
+  EXPECT_EQ(data().coin, coinsAfterWin) << "no second round was paid for";
 
   driver->advance(6);
   EXPECT_EQ(data().stars, stars) << "each star flew into the chest";

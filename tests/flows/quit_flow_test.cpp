@@ -6,7 +6,7 @@
 namespace flowtest {
 namespace {
 
-TEST_F(Flow, QuittingWithoutAMatchGoesStraightHomeAndPaysNothing) {
+TEST_F(Flow, PlayerWithLivesAndCoinsQuittingWithoutAMatchGoesStraightHomeAndGetsNothingBack) {
   data().life = 2;
   data().coin = 500;
   launch(12);
@@ -31,10 +31,9 @@ TEST_F(Flow, QuittingWithoutAMatchGoesStraightHomeAndPaysNothing) {
 }
 
 TEST_F(Flow, QuittingAfterAMatchPaysThroughTheLoseScreen) {
-  data().life = 1;
-  data().coin = 500;
   launch(12);
   toHome();
+  earnRoundPrice();  // exactly the price of level 12
   GameControl& g = startRound();
   ASSERT_TRUE(playOne());  // the 5 onto the wild waste card
   ASSERT_TRUE(runUntil([&] { return g.isIdle(); }, 3, "the play"));
@@ -48,7 +47,7 @@ TEST_F(Flow, QuittingAfterAMatchPaysThroughTheLoseScreen) {
   ASSERT_TRUE(shown("GameScene/loseLayer"));
   EXPECT_EQ(text("GameScene/loseLayer/bg/totalRow/Text"), tarnvale::Utils::FormatMoney(paid));
   EXPECT_EQ(text("GameScene/loseLayer/bg/clearRow/Text"), "0");
-  EXPECT_EQ(data().coin, 500 + paid);
+  EXPECT_EQ(data().coin, paid);
   driver->advance(0.6f);
   EXPECT_EQ(driver->find("GameScene/quitLayer"), nullptr) << "the quit window shrank away";
 
@@ -59,7 +58,7 @@ TEST_F(Flow, QuittingAfterAMatchPaysThroughTheLoseScreen) {
   ASSERT_TRUE(runUntil([&] { return scene() == "MainScene"; }, 3, "the way home"));
 
   const Saved saved = relaunchRecords();
-  EXPECT_EQ(saved.game.coin, 500 + paid);
+  EXPECT_EQ(saved.game.coin, paid);
   EXPECT_EQ(saved.game.curlevel, 12);
   EXPECT_EQ(saved.game.life, 0);
   int loses = 0;
@@ -75,12 +74,11 @@ TEST_F(Flow, QuittingWhileAStreakRunsCutsItWithOrWithoutAMatch) {
   for (const bool match : {false, true}) {
     SCOPED_TRACE(match ? "after a match" : "without a match");
     restart();
-    data().life = 1;
-    data().coin = 500;
     info().winCount = 5;
     info().winStreakTime = 1;
     launch(40);
     toHome();
+    earnRoundPrice();
     GameControl& g = startRound();  // the streak's bonus takes a board card first
     ASSERT_TRUE(runUntil([&] { return g.isIdle(); }, 5, "the streak bonus"));
     if (match) {

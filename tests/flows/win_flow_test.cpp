@@ -19,7 +19,6 @@ int markerIndex(const tarnvale::LevelScroll& m) {
 }
 
 TEST_F(Flow, FirstLevelWonGoesHomeWithoutAWinWindowAndTheMarkerMovesOn) {
-  data().life = 3;
   launch(1, "");  // the shipped first level, its guide included
   GameControl& g = roundReady();
   EXPECT_EQ(g.curLevel, 1);
@@ -36,16 +35,16 @@ TEST_F(Flow, FirstLevelWonGoesHomeWithoutAWinWindowAndTheMarkerMovesOn) {
   EXPECT_EQ(markerIndex(*map()), 1);
   driver->advance(2);
   EXPECT_EQ(text("MainScene/PageView/content/page1/mainUi/startBtn/lvText"), "2");
-  EXPECT_FALSE(home()->panel->activeSelf());
+  EXPECT_TRUE(home()->panel->activeSelf()) << "the guide's coin gift holds the screen";
   EXPECT_EQ(data().stars, 0) << "no star flies for the first level";
 
   const Saved saved = relaunchRecords();
   EXPECT_EQ(saved.game.curlevel, 2);
-  EXPECT_EQ(saved.game.coin, tarnvale::GameData{}.coin) << "the first level pays nothing";
-  EXPECT_EQ(saved.game.life, 3) << "the first round is opened by the start screen, for free";
+  EXPECT_EQ(saved.game.coin, 20000) << "the first level pays nothing but the guide's gift";
+  EXPECT_EQ(saved.game.life, 0) << "the first round is opened by the start screen, for free";
 }
 
-TEST_F(Flow, WinWindowPaysAndTheNextWinReachesTheMapsLevelReward) {
+TEST_F(Flow, PlayerWithTwoLivesAndCoinsWinsThroughTheWinWindowAndTheNextWinReachesTheMapsLevelReward) {
   data().life = 2;
   data().coin = 1000;
   launch(12);
@@ -85,12 +84,11 @@ TEST_F(Flow, WinWindowPaysAndTheNextWinReachesTheMapsLevelReward) {
   EXPECT_EQ(saved.game.life, 0);
 }
 
-TEST_F(Flow, PlayerWithALifeWinsLevelTwentyAndThePagesBoxPaysThenOpensPageOne) {
-  data().life = 1;
-  data().coin = 0;
+TEST_F(Flow, PagesChestOnLevelTwentyOpensTheNextPage) {
   launch(19);
   toHome();
   ASSERT_EQ(map()->levelCount, 20);
+  earnRoundPrice();  // exactly the price of level 19
   GameControl& g = startRound();
   clearBoard();
   continueFromWin();
@@ -134,19 +132,18 @@ TEST_F(Flow, PlayerWithALifeWinsLevelTwentyAndThePagesBoxPaysThenOpensPageOne) {
   EXPECT_EQ(saved.time.mapIndex, 1);
   EXPECT_EQ(saved.game.curlevel, 20);
   EXPECT_EQ(saved.game.coin, total + 500);
-  EXPECT_EQ(saved.game.life, 1) << "the round's life back from the chest";
-  EXPECT_EQ(saved.game.coin, total + 500) << "the chest paid once";
+  EXPECT_EQ(saved.game.life, 1) << "the chest's life";
   EXPECT_EQ(saved.game.tool_wild, tarnvale::GameData{}.tool_wild + 1);
 }
 
 TEST_F(Flow, LastChestTurnsTheMapIntoTheChampionModeWhoseWinsCountOn) {
-  data().life = 1;
   data().championLevel = 4;
   info().mapIndex = 14;
   launch(999);
   // Champion rounds replay a random level from 50 on.
   for (int lv = 50; lv <= 997; ++lv) eng->resources().putText("Maps/map" + std::to_string(lv), chainLevel());
   toHome();
+  earnRoundPrice();
   startRound();
   clearBoard();
   continueFromWin();
@@ -161,6 +158,7 @@ TEST_F(Flow, LastChestTurnsTheMapIntoTheChampionModeWhoseWinsCountOn) {
   EXPECT_EQ(data().curlevel, 1000);
 
   // A champion round: its win counts the champion level on, not the level.
+  earnRoundPrice();
   GameControl& g = startRound();
   EXPECT_GE(g.mapLevel(), 50);
   EXPECT_LE(g.mapLevel(), 997);

@@ -17,6 +17,8 @@ What it draws:
   fx/    particle and effect pictures: glow, sparkle, dust, wild swirl, claw streak,
          firework, rocket and spark, hammer, ice shards, burst and broken slab, coin, chain
          link, confetti and streamer bits, streak flame.
+  ui/reward/  the reward popup: title banner, glow rays, item plate and the icons of the five
+         reward kinds (coins, life, wild, undo, add5).
 
 Where things sit (for the layouts that use these pictures):
   - A card is 100 x 140. card/shadow (112 x 152) goes centred under it, nudged (+2, -3).
@@ -39,6 +41,10 @@ Where things sit (for the layouts that use these pictures):
     stretch it to the highlight size and cover the rest of the screen with ui/guide_dim
     stretched, pieces overlapping by a point so no seam shows. ui/guide_arrow points down
     and to the left, its tip at the picture's lower-left corner; ui/hint_arrow points down.
+  - The reward popup: an item is ui/reward/plate (180 square) with its kind's icon (coins 140 x 120,
+    life 120 x 116, wild, undo and add5 120 square) centred 6 points above the plate's middle and the
+    amount below it; ui/reward/rays (600 square) is the glow behind a coin reward, ui/reward/banner
+    (520 x 150) the title.
   - ui/loading_fill sits centred in ui/loading_frame and is drawn with a horizontal fill.
   - ui/start_fan_left and _right (350 x 290) go at canvas (-245, -535) and (245, -535), over
     bg/start and outside the node that the wide-screen rule grows.
@@ -2620,6 +2626,73 @@ def album_art():
     sticker_backs()
     sticker_slots()
     album_parts()
+# ----------------------------------------------------------------------------- reward popup
+
+def scaled(body, cx, cy, k):
+    """`body` drawn around (cx, cy) at k times its size."""
+    return group(body, transform="translate(%s %s) scale(%s) translate(%s %s)" % (n(cx), n(cy), n(k), n(-cx), n(-cy)))
+
+
+def reward_art():
+    """The reward popup: its title banner, the glow behind a coin reward, the plate under each
+    item and one icon per reward kind (coins, lives, wild card, undo, +5 cards)."""
+    d = Defs()
+    c = 300
+    g = d.radial(c, c, c, [(0, "#fff4b8", 0.85), (0.5, "#ffd24a", 0.4), (1, "#ffb020", 0)])
+    body = [rays(c, c, c, 18, g, 1, rot=5), circle(c, c, c * 0.55, fill=d.radial(c, c, c * 0.55, [(0, "#fffbe8", 0.9), (1, "#fffbe8", 0)]))]
+    save("ui/reward/rays", 600, 600, body, d)
+
+    d = Defs()
+    w, h = 520, 150
+    body = banner(d, w / 2, 84, 380, 76, "#ffcf4a", "#e08a1a", "#8a4a0a")
+    body.append(label("REWARDS", w / 2, 66, 36, 8, [("#7a3a06", 7), ("#ffffff", 0)], track=9, bend=7))
+    for x, y, r in ((40, 40, 12), (478, 34, 10), (90, 132, 8), (440, 136, 9)):
+        body.append(sparkle_shape(x, y, r, "#ffffff"))
+    save("ui/reward/banner", w, h, body, d)
+
+    d = Defs()
+    w = h = 180
+    g = d.linear(0, 0, 0, h, [(0, "#3a5fb8"), (1, "#1a2c66")])
+    glow = d.radial(w / 2, h * 0.42, w * 0.5, [(0, "#9cc4ff", 0.55), (1, "#9cc4ff", 0)])
+    body = [rect(6, 10, w - 12, h - 12, 30, fill="#0a1230", fill_opacity=0.45),
+            rect(6, 6, w - 12, h - 12, 30, fill=g, stroke=GOLD, stroke_width=5),
+            rect(16, 16, w - 32, h - 32, 22, fill=glow),
+            rect(20, 14, w - 40, 26, 13, fill="#ffffff", fill_opacity=0.16)]
+    save("ui/reward/plate", w, h, body, d)
+
+    # coins: a heap of gold pieces
+    d = Defs()
+    body = [ellipse(70, 104, 60, 12, fill="#000000", fill_opacity=0.25)]
+    for x, y, r in ((34, 82, 22), (106, 82, 22), (70, 86, 24), (50, 60, 22), (92, 60, 22), (70, 36, 24)):
+        body += coin_art(d, x, y, r)
+    save("ui/reward/coins", 140, 120, body, d)
+
+    # lives: a glossy heart
+    d = Defs()
+    g = d.linear(0, 10, 0, 110, [(0, "#ff7a88"), (0.55, RED), (1, RED_DARK)])
+    heart = PIP["heart"]
+    body = [group([path(heart, fill="#5a0a14", fill_opacity=0.4)], transform="translate(62 64) scale(1.1)"),
+            group([path(heart, fill=g, stroke="#ffffff", stroke_width=5)], transform="translate(60 58) scale(1.1)"),
+            ellipse(38, 36, 14, 9, fill="#ffffff", fill_opacity=0.55, transform="rotate(-30 38 36)")]
+    save("ui/reward/life", 120, 116, body, d)
+
+    # tools: the table's own tool buttons, a little larger
+    d = Defs()
+    body = button_disc(d, 60, 58, 54, "#6cc4ff", "#1f5fc4", "#123a78") + [scaled(undo_icon(61, 58), 61, 58, 1.1)]
+    save("ui/reward/undo", 120, 120, body, d)
+    d = Defs()
+    body = button_disc(d, 60, 58, 54, "#c08cff", "#5a2fc0", "#35187a")
+    g = d.linear(0, 26, 0, 92, [(0, "#6a4fd0"), (1, "#241a5c")])
+    body.append(group([rect(41, 26, 38, 60, 6, fill=g, stroke="#ffffff", stroke_width=3)] + rainbow_ring(60, 50, 12, 3.6)
+                      + star_badge(d, 60, 50.5, 9), transform="rotate(-8 60 56)"))
+    body.append(group(wild_label(60, 68, cap=8.5, outline="#241a5c"), transform="rotate(-8 60 56)"))
+    save("ui/reward/wild", 120, 120, body, d)
+    d = Defs()
+    body = button_disc(d, 60, 58, 54, "#86e66e", "#22963a", "#145c24")
+    body.append(mini_back(d, 48, 50, 30, 43, -14))
+    body.append(mini_back(d, 69, 48, 30, 43, 10))
+    body.append(label("+5", 60, 62, 27, 6.6, [("#0f4a1c", 5), ("#ffffff", 0)], track=8))
+    save("ui/reward/add5", 120, 120, body, d)
 
 
 if __name__ == "__main__":
@@ -2629,4 +2702,5 @@ if __name__ == "__main__":
     scenery()
     start_ui()
     album_art()
+    reward_art()
     print("wrote %d sprites under %s" % (len(written), ASSETS))

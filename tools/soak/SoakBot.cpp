@@ -20,7 +20,9 @@
 #include "game/records/TimeManger.h"
 #include "game/table/Card.h"
 #include "game/table/ConstValue.h"
+#include "game/table/GameConfig.h"
 #include "game/table/GameControl.h"
+#include "services/LocalAdScreen.h"
 #include "shell/GameBoot.h"
 #include "shell/SoundBank.h"
 
@@ -93,13 +95,13 @@ void SoakBot::boot() {
   });
   RecordsContext::setDataFolder(options_.dataDir);
   RecordsContext::setClock(&clock_);
-  // A player with the economy out of the way: lives for the first rounds and coins for
-  // every round and +5 after them.
+  // A new player: nothing but what the game pays (the first level's gift, the free-coin
+  // video, the win screens and the map). A later first level is only where the run starts.
   GameData& data = DataManager::GetGameData();
-  data.curlevel = options_.firstLevel;
-  data.coin = 5'000'000;
-  data.life = 5;
-  DataManager::SetGameData();
+  if (options_.firstLevel != 1) {
+    data.curlevel = options_.firstLevel;
+    DataManager::SetGameData();
+  }
   seenLevel_ = data.curlevel;
   seenStars_ = data.stars;
 
@@ -243,7 +245,49 @@ bool SoakBot::actStart(const std::vector<Target>& buttons) {
   return false;
 }
 
+bool SoakBot::watchVideo(const std::vector<Target>& buttons) {
+  Node* video = engine_->world().find("Canvas/adVideo");
+  if (!video || video->destroyPending()) return false;
+  if (auto* ad = video->getComponent<LocalAdScreen>(); ad && ad->secondsLeft() > 0) {
+    // The player watches; that is not being stuck.
+    waiting_ = true;
+    lastAction_ = now_;
+    return true;
+  }
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    if (it->node->name() == "closeBtn" && video->isAncestorOf(it->node)) {
+      tap(*it, "the watched video's close");
+      return true;
+    }
+  return false;
+}
+
+bool SoakBot::earnRoundPrice(const std::vector<Target>& buttons) {
+  const GameData& data = DataManager::GetGameData();
+  if (data.life > 0 || data.coin >= GameConfig::getCostByLv(data.curlevel)) {
+    // Paid up: back from the shop to the map's page.
+    if (!named(buttons, "startBtn"))
+      if (const Target* t = named(buttons, "normal1")) {
+        tap(*t, "the map's page");
+        return true;
+      }
+    return false;
+  }
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    if (it->node->name() == "videoBtn" && it->node->parent() && it->node->parent()->name() == "freeCoin") {
+      if (current_) ++current_->freeVideos;
+      tap(*it, "the shop's free-coin video");
+      return true;
+    }
+  if (const Target* t = named(buttons, "normal0")) {
+    tap(*t, "the shop's page");
+    return true;
+  }
+  return false;
+}
+
 bool SoakBot::actHome(const std::vector<Target>& buttons) {
+  if (watchVideo(buttons)) return true;
   if (answerWindow(buttons)) return true;
   const GameData& data = DataManager::GetGameData();
   if (data.stars < 20) chestTapped_ = false;
@@ -254,6 +298,7 @@ bool SoakBot::actHome(const std::vector<Target>& buttons) {
       tap(*t, "the full star chest");
       return true;
     }
+  if (earnRoundPrice(buttons)) return true;
   if (const Target* t = named(buttons, "startBtn")) {
     // Now and then the player looks at one of the home screen's features first.
     if (!explored_) {
@@ -270,6 +315,7 @@ bool SoakBot::actHome(const std::vector<Target>& buttons) {
       current_->seconds = now_ - levelStart_;
       current_->nodes = engine_->world().nodeCount();
       current_->tweens = engine_->tweens().activeCount();
+      current_->coins = data.coin;
       // A won round past the first level sends its stars to the chest on the way home.
       if (current_->won && current_->level > 1 && !chestOpened_ && data.stars <= levelStartStars_)
         fault("level " + std::to_string(current_->level) + " was won but the star chest still holds " +

@@ -56,6 +56,8 @@ struct LevelReport {
   double seconds = 0;   ///< game time from its first round to the home screen after it
   size_t nodes = 0;     ///< live nodes on the settled home screen afterwards
   size_t tweens = 0;    ///< running tweens there
+  int freeVideos = 0;   ///< free-coin videos watched to pay for its rounds
+  int coins = 0;        ///< coins left on the settled home screen afterwards
 };
 
 class SoakBot {
@@ -93,6 +95,10 @@ class SoakBot {
   bool actRound(const std::vector<Target>& buttons);
   /// The button that closes or answers the window in front, else false.
   bool answerWindow(const std::vector<Target>& buttons);
+  /// A rewarded video on screen: watched to its end, then closed. False when none plays.
+  bool watchVideo(const std::vector<Target>& buttons);
+  /// With no life and too few coins for the round: the shop's free-coin video.
+  bool earnRoundPrice(const std::vector<Target>& buttons);
   bool playCard(GameControl& g);
   void tap(const Target& t, const std::string& what);
 

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     faults = bot.run([](const tarnvale::soak::LevelReport& r) {
       std::cout << "level " << r.level << ' ' << (r.won ? "won" : "not-won") << " rounds " << r.rounds << " seconds "
                 << std::fixed << std::setprecision(1) << r.seconds << " nodes " << r.nodes << " tweens " << r.tweens
-                << std::endl;
+                << " coins " << r.coins << " free-videos " << r.freeVideos << std::endl;
     });
   }
   if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
