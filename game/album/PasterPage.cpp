@@ -14,6 +14,7 @@
 #include "game/album/PasterLayer.h"
 #include "game/album/PasterManager.h"
 #include "game/map/MainScene.h"
+#include "game/map/PageView.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeKeys.h"
@@ -27,6 +28,9 @@
 
 namespace tarnvale {
 namespace {
+
+// The album's place in the home screen's paged view.
+constexpr int kAlbumPageIndex = 2;
 
 void playSound(const char* name) { AudioManger::getInstance().PlaySound(name, 0); }
 
@@ -66,6 +70,14 @@ void PasterPage::start() {
     dotBg = m->node().find("bottomBg/dotBg");
     if (engine::Node* tab = m->node().find("bottomBg/normal2"))
       if (auto* b = tab->getComponent<engine::Button>()) b->addClick([this] { pasterBtnClick(); });
+    // A swipe onto the album counts as its tab.
+    if (auto* view = m->node().find("PageView") ? m->node().find("PageView")->getComponent<PageView>() : nullptr) {
+      engine::ComponentRef<PasterPage> self(this);
+      view->OnPageChanged.push_back([self](int index) {
+        if (index == kAlbumPageIndex)
+          if (PasterPage* p = self.get()) p->pasterBtnClick();
+      });
+    }
   }
   if (!dotBg) dotBg = windowPart(*this, "dotBg");
   const int lv = level();
