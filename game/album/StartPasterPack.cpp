@@ -7,13 +7,15 @@
 #include "game/results/WindowParts.h"
 #include "game/table/ConstValue.h"
 #include "shell/AudioManger.h"
+#include "shell/ScreenFit.h"
 #include "shell/Utils.h"
 
 namespace tarnvale {
 
 void StartPasterPack::awake() {
-  engine::Node* freeBtn = windowPart(*this, "freeBtn");
-  windowButton(*this, "freeBtn", [this] { onClick(); });
+  engine::Node* freeBtn = windowPart(*this, "root/freeBtn");
+  windowButton(*this, "root/freeBtn", [this] { onClick(); });
+  ScreenFit::applyNarrow(windowPart(*this, "root"));
   Utils::popScale(&node(), 0);
   Utils::popScale(freeBtn, 0.2f);
 }

@@ -109,7 +109,7 @@ TEST_F(AlbumFlow, StarterPackAndMissionPackOpenThroughTheirWindowsIntoTheAlbumAn
   // The starter pack, as the home guide offers it: its free button opens a level-1 pack.
   home()->showFreePack();
   driver->advance(0.5f);
-  ASSERT_TRUE(tapWhenReady("MainScene/startPasterPack/freeBtn", 2));
+  ASSERT_TRUE(tapWhenReady("MainScene/startPasterPack/root/freeBtn", 2));
   driver->advance(0.4f);
   auto* pack = window<tarnvale::PasterReward>("pasterReward");
   ASSERT_NE(pack, nullptr);
@@ -284,21 +284,21 @@ TEST_F(AlbumFlow, AlbumWithDuplicatesRecyclesThemIntoALifeAndKeepsTheBarRest) {
   driver->advance(0.5f);
   auto* rec = window<tarnvale::RecoveryLayer>("recoverlayer");
   ASSERT_NE(rec, nullptr);
-  EXPECT_EQ(text("MainScene/recoverlayer/bg/totalText"), "17");
-  EXPECT_EQ(text("MainScene/recoverlayer/bg/addbtn5/Text"), "3");
-  EXPECT_EQ(text("MainScene/recoverlayer/bg/addbtn2/Text"), "1");
-  EXPECT_FALSE(shown("MainScene/recoverlayer/bg/addbtn1"));
-  EXPECT_EQ(text("MainScene/recoverlayer/bg/bar/Text"), "30/40");
-  ASSERT_TRUE(driver->tap("MainScene/recoverlayer/bg/recoveryBtn"));
+  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/totalText"), "17");
+  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/addbtn5/Text"), "3");
+  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/addbtn2/Text"), "1");
+  EXPECT_FALSE(shown("MainScene/recoverlayer/root/bg/addbtn1"));
+  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/bar/Text"), "30/40");
+  ASSERT_TRUE(driver->tap("MainScene/recoverlayer/root/bg/recoveryBtn"));
   // Halfway the stars run: nothing is saved yet, closing is refused.
   driver->advance(0.2f);
   EXPECT_FALSE(rec->finished());
   EXPECT_EQ(albumOnDisk()[2][11].num, 4);
-  driver->tap("MainScene/recoverlayer/bg/closeBtn");
+  driver->tap("MainScene/recoverlayer/root/bg/closeBtn");
   driver->advance(0.4f);
   ASSERT_TRUE(rec->finished());
-  EXPECT_EQ(text("MainScene/recoverlayer/bg/bar/Text"), "7/40");
-  EXPECT_EQ(text("MainScene/recoverlayer/bg/freeText"), "+1");
+  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/bar/Text"), "7/40");
+  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/freeText"), "+1");
   EXPECT_EQ(data().life, lives + 1);
   const PasterAlbum after = albumOnDisk();
   EXPECT_EQ(after[2][11].num, 1);

@@ -90,14 +90,15 @@ def badge(name, pos, start="0", size=44, font=24, **kw):
 
 def paster_page():
     children = [
-        node("bg", size=(720, 1280), comps=[image("paster/album_bg")]),
+        # taller and wider than the canvas, so that a tall screen or a neighbour page never shows past it
+        node("bg", size=(900, 2800), comps=[image("paster/album_bg")]),
         node("title", (0, 548), (520, 104), [image("ui/results/ribbon")],
              [label("Text", (0, 8), (420, 60), "Sticker Album", 42)]),
         node("infoBtn", (300, 556), (64, 64), [image("paster/info", raycast=True), button()]),
         node("resetTime", (0, 470), (320, 50), [image("paster/timer_bg")],
              [node("icon", (-130, 0), (40, 40), [image("paster/clock")]),
-              label("Label", (-20, 0), (160, 40), "Season ends", 22),
-              label("Text", (95, 0), (110, 40), "27d 00h", 24)]),
+              label("Label", (-38, 0), (150, 40), "Ends in", 22),
+              label("Text", (78, 0), (120, 40), "27d 00h", 24)]),
         node("complete", (0, 400), (600, 60), [image("paster/complete_bg")],
              [node("barbg", (40, 0), (440, 30), [image("map/bar_bg")]),
               node("bar", (40, 0), (434, 24), [image("map/bar_fill", fill=0)]),
@@ -109,13 +110,13 @@ def paster_page():
     for k, (x, y) in enumerate(spots, start=1):
         children.append(node("group%d" % k, (x, y), (310, 240), [image("paster/group_bg", raycast=True), button()], [
             node("cover", (0, 18), (150, 176), [image("paster/%d/%dka1" % (k, k))]),
-            label("name", (0, -96), (290, 36), PAGE_NAMES[k - 1], 26),
+            label("name", (0, -96), (290, 36), PAGE_NAMES[k - 1], 26, color="#6a4a1e"),
             node("new", (112, 92), (84, 40), [image("paster/new")], active=False),
         ]))
         children.append(bar("pasterJd_%d" % k, (x, y - 140), 240, 32, "0/12", 22))
     children.append(node("recycleBtn", (168, -370), (310, 240), [image("paster/group_bg", raycast=True), button()], [
         node("icon", (0, 22), (130, 130), [image("paster/recycle")]),
-        label("name", (0, -96), (290, 36), "Recycle", 28),
+        label("name", (0, -96), (290, 36), "Recycle", 28, color="#6a4a1e"),
         badge("addbtn", (118, 96), "0", 52, 26),
     ]))
     children.append(node("lock2", size=(720, 1280), active=False,
@@ -162,8 +163,8 @@ def paster_layer():
             node("barbg", (-70, 10), (400, 36), [image("map/bar_bg")]),
             node("bar", (-70, 10), (394, 30), [image("map/bar_fill", fill=0)]),
             label("Text", (-70, 10), (200, 36), "0/12", 26),
-            label("completreward", (-70, -34), (420, 30), "Collect all 12 to open the box", 22),
-            label("completed", (-70, 0), (400, 50), "Page complete!", 36, active=False),
+            label("completreward", (-70, -34), (420, 30), "Fill the page to open its box", 22, color="#6a4a1e"),
+            label("completed", (-70, 0), (400, 50), "Page complete!", 36, active=False, color="#6a4a1e"),
             node("xiang", (232, 0), (130, 124), [image("ui/results/chest", raycast=True), button()]),
         ]),
         node("closeBtn", (306, 540), (72, 72), [image("ui/results/close", raycast=True), button()]),
@@ -222,14 +223,14 @@ def paster_reward():
 
 def start_paster_pack():
     return node("startPasterPack", size=(720, 1280), comps=[{"type": "StartPasterPack"}], children=[
-        dim("bg", 0.8),
+        dim("bg", 0.8), node("root", size=(720, 1280), children=[
         node("panel", (0, 20), (600, 720), [image("ui/results/panel")]),
         node("title", (0, 340), (520, 104), [image("ui/results/ribbon")],
              [label("Text", (0, 8), (420, 60), "Free Pack!", 44)]),
         node("pack", (0, 60), (240, 320), [image("paster/pack_1")]),
-        label("detail", (0, -170), (520, 44), "Start your sticker album", 30),
+        label("detail", (0, -170), (520, 44), "Start your sticker album", 30, color="#6a4a1e"),
         green_button("freeBtn", (0, -270), (280, 104), "Open", 40),
-    ], _about="The free starter pack the home guide offers once; its button opens a level-1 pack.")
+    ])], _about="The free starter pack the home guide offers once; its button opens a level-1 pack.")
 
 
 def recover_layer():
@@ -242,21 +243,22 @@ def recover_layer():
     bg = node("bg", (0, 0), (620, 780), [image("ui/results/panel")], [
         node("title", (0, 350), (520, 104), [image("ui/results/ribbon")],
              [label("Text", (0, 8), (440, 60), "Recycle", 44)]),
-        label("detail", (0, 250), (560, 40), "Each duplicate gives stars by its rarity", 24),
+        label("detail", (0, 250), (560, 40), "Each duplicate gives stars by its rarity", 24, color="#6a4a1e"),
         *adds,
         node("star", (-200, 20), (70, 70), [image("ui/star_full")]),
-        label("totalText", (-120, 20), (120, 50), "0", 40),
+        label("totalText", (-120, 20), (120, 50), "0", 40, color="#6a4a1e"),
         node("bar", (20, -70), (400, 40), [image("map/bar_bg")], [
             node("fill", size=(394, 34), comps=[image("map/bar_fill", fill=0)]),
             label("Text", (0, 0), (400, 40), "0/40", 26),
         ]),
         node("free", (248, -70), (84, 76), [image("map/heart")]),
-        label("freeText", (248, -128), (110, 40), "", 32),
-        label("hint", (0, -150), (560, 36), "40 stars give a life", 26),
+        label("freeText", (248, -128), (110, 40), "", 32, color="#6a4a1e"),
+        label("hint", (0, -150), (560, 36), "40 stars give a life", 26, color="#6a4a1e"),
         green_button("recoveryBtn", (0, -270), (280, 104), "Recycle", 38),
         node("closeBtn", (276, 360), (72, 72), [image("ui/results/close", raycast=True), button()]),
     ])
-    return node("recoverlayer", size=(720, 1280), comps=[{"type": "RecoveryLayer"}], children=[dim("Panel", 0.8), bg],
+    return node("recoverlayer", size=(720, 1280), comps=[{"type": "RecoveryLayer"}],
+                children=[dim("Panel", 0.8), node("root", size=(720, 1280), children=[bg])],
                 _about="Recycling: duplicates by rarity (addbtn1..5), the stars they are worth (totalText), the "
                        "star bar (bar) that wraps into lives (free, freeText).")
 

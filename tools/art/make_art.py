@@ -2582,11 +2582,13 @@ def album_parts():
                                                         stroke_dasharray="10 8")], d)
     # the album page: backdrop, group plate, timer, completion bar, lock, recycle, info, clock
     d = Defs()
-    g = d.linear(0, 0, 0, 1280, [(0, "#3c2a6e"), (0.5, "#6a3f9a"), (1, "#2a1f4e")])
-    body = [rect(0, 0, 720, 1280, fill=g), lattice(0, 0, 720, 1280, 60, "#ffffff", 2, 0.05)]
-    for x, y, s in ((80, 150, 14), (640, 210, 11), (110, 700, 9), (600, 820, 12), (360, 1150, 10)):
+    # 900 x 2800: the canvas's 720 x 1280 in the middle, room around it for tall screens
+    g = d.linear(0, 0, 0, 2800, [(0, "#2a1f4e"), (0.3, "#3c2a6e"), (0.5, "#6a3f9a"), (0.7, "#3c2a6e"), (1, "#2a1f4e")])
+    body = [rect(0, 0, 900, 2800, fill=g), lattice(0, 0, 900, 2800, 60, "#ffffff", 2, 0.05)]
+    for x, y, s in ((170, 900, 14), (730, 960, 11), (200, 1450, 9), (690, 1570, 12), (450, 1900, 10),
+                    (120, 500, 12), (780, 380, 10), (160, 2300, 11), (740, 2450, 13)):
         body.append(sparkle_shape(x, y, s, "#ffffff", 0.5))
-    save("paster/album_bg", 720, 1280, body, d)
+    save("paster/album_bg", 900, 2800, body, d)
     d = Defs()
     g = d.linear(0, 0, 0, 240, [(0, "#fffaf0"), (1, "#f1dcb6")])
     save("paster/group_bg", 310, 240, [rect(6, 10, 298, 226, 24, fill="#000000", fill_opacity=0.25),
