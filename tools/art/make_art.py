@@ -14,6 +14,10 @@ What it draws:
          (start_fan_left, start_fan_right), loading bar, play button and the social login
          button's two looks; the chest windows' chests in parts (ui/rewards/chest_*,
          star_chest_*, chest_inside) and their item plate.
+  paster/ the sticker album: 60 sticker faces on five themed pages (K/Kka1..12: orchard, sea
+         life, weather, tools, birds), their backs by rarity (K/Kback_1..5), empty slots by
+         rarity (kuang_1..5), page titles, the "new" badge, the five packs and their torn
+         strips (pack_N, pack_top_N), and the album page's backdrop, plates, lock and icons.
   fx/    particle and effect pictures: glow, sparkle, dust, wild swirl, claw streak,
          firework, rocket and spark, hammer, ice shards, burst and broken slab, coin, chain
          link, confetti and streamer bits, streak flame.
