@@ -28,6 +28,11 @@
 #include "game/rewards/BoxReward.h"
 #include "game/rewards/StarReward.h"
 #include "game/rewards/WelcomeBack.h"
+#include "game/album/PasterLayer.h"
+#include "game/album/PasterPage.h"
+#include "game/album/PasterReward.h"
+#include "game/album/RecoveryLayer.h"
+#include "game/album/StartPasterPack.h"
 #include "game/table/GameScene.h"
 #include "game/tutorial/GradeCtrl.h"
 #include "game/rewards/MyReward.h"
@@ -114,6 +119,12 @@ void registerGameComponents() {
   AdBox::registerTemplateType();
   // Offers.
   BuyGoods::registerTemplateType();
+  // The sticker album.
+  PasterPage::registerTemplateType();
+  PasterLayer::registerTemplateType();
+  PasterReward::registerTemplateType();
+  StartPasterPack::registerTemplateType();
+  RecoveryLayer::registerTemplateType();
   // The game's doors to the services.
   AdBtnCtrl::registerTemplateType();
   // The settings corner and the shell's windows.

@@ -1,6 +1,7 @@
 #include "shell/GameGlobals.h"
 
 #include "game/map/MainScene.h"
+#include "game/album/PasterManager.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
@@ -58,6 +59,7 @@ void resetGameGlobals() {
   DataManager::resetForTests();
   TimeManger::resetForTests();
   TaskManager::resetForTests();
+  PasterManager::resetForTests();
 
   // The round's and the home screen's flags and live controllers.
   ConstValue::isLoadingScene = at.isLoadingScene;

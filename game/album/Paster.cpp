@@ -13,7 +13,7 @@ const std::array<records::Field<Paster>, 4> kPasterFields{{
     {"kind", &Paster::kind, {1, kAlbumPages}},
     {"id", &Paster::id, {0, kStickersPerPage - 1}},
     {"level", &Paster::level, {1, 5}},
-    {"num", &Paster::num, records::kAmount},
+    {"num", &Paster::num, {0, kMaxPasterCopies}},
 }};
 
 const std::array<std::array<int32_t, kStickersPerPage>, kAlbumPages> kFreshAlbumRarity{{
@@ -30,6 +30,19 @@ PasterAlbum makeFreshAlbum() {
     for (int p = 0; p < kStickersPerPage; ++p)
       album[static_cast<size_t>(k)][static_cast<size_t>(p)] = Paster{k + 1, p, kFreshAlbumRarity[static_cast<size_t>(k)][static_cast<size_t>(p)], 0};
   return album;
+}
+
+std::string pasterAlbumProblem(const PasterAlbum& album) {
+  for (int k = 0; k < kAlbumPages; ++k)
+    for (int p = 0; p < kStickersPerPage; ++p) {
+      const Paster& s = album[static_cast<size_t>(k)][static_cast<size_t>(p)];
+      const std::string where = "album slot " + std::to_string(k * kStickersPerPage + p);
+      if (s.kind != k + 1 || s.id != p)
+        return where + " holds the sticker of page " + std::to_string(s.kind) + ", place " + std::to_string(s.id);
+      if (s.level < 1 || s.level > 5) return where + " has the rarity " + std::to_string(s.level);
+      if (s.num < 0 || s.num > kMaxPasterCopies) return where + " has " + std::to_string(s.num) + " copies";
+    }
+  return {};
 }
 
 std::vector<uint8_t> encodePasterAlbum(const PasterAlbum& album) {

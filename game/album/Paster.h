@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "game/records/RecordSchema.h"
@@ -37,6 +38,12 @@ extern const std::array<std::array<int32_t, kStickersPerPage>, kAlbumPages> kFre
 
 /// A fresh album: every sticker at its page and position, rarity from the table, no copies.
 PasterAlbum makeFreshAlbum();
+
+/// Why an album read from a file cannot be played with (a sticker away from its page and place,
+/// a rarity outside 1..5, copies outside 0..kMaxPasterCopies), or empty when it can.
+std::string pasterAlbumProblem(const PasterAlbum& album);
+/// Most copies of one sticker a saved album may hold; more is a broken file.
+inline constexpr int32_t kMaxPasterCopies = 1'000'000;
 
 std::vector<uint8_t> encodePasterAlbum(const PasterAlbum& album);
 records::Decoded<PasterAlbum> decodePasterAlbum(const nrbf::Graph& graph);

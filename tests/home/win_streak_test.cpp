@@ -120,13 +120,19 @@ TEST_F(Streak, CountdownRunsOutWhileTheGameRuns) {
   info().winStreakTime = now() - (kThreeDays - 3);
   info().winCount = 6;
   openHome();
+  const int64_t start = info().winStreakTime;
   EXPECT_EQ(countdown(), "00m 03s");
   tick();
   EXPECT_EQ(countdown(), "00m 02s");
   tick();
   EXPECT_EQ(countdown(), "00m 01s");
   EXPECT_TRUE(button()->activeSelf());
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "time_info_data.fun")) << "nothing saved while it runs";
+  // Other parts of the home screen may save the time record (the album's season); what it
+  // says of the streak is still the running one.
+  if (std::filesystem::exists(dir.path() / "time_info_data.fun")) {
+    EXPECT_EQ(saved().winStreakTime, start) << "the streak is not ended early on disk";
+    EXPECT_EQ(saved().winCount, 6);
+  }
   tick();
   EXPECT_FALSE(button()->activeSelf());
   EXPECT_EQ(countdown(), "00m 00s");

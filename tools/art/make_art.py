@@ -16,6 +16,10 @@ What it draws:
          (start_fan_left, start_fan_right), loading bar, play button and the social login
          button's two looks; the chest windows' chests in parts (ui/rewards/chest_*,
          star_chest_*, chest_inside) and their item plate.
+  paster/ the sticker album: 60 sticker faces on five themed pages (K/Kka1..12: orchard, sea
+         life, weather, tools, birds), their backs by rarity (K/Kback_1..5), empty slots by
+         rarity (kuang_1..5), page titles, the "new" badge, the five packs and their torn
+         strips (pack_N, pack_top_N), and the album page's backdrop, plates, lock and icons.
   fx/    particle and effect pictures: glow, sparkle, dust, wild swirl, claw streak,
          firework, rocket and spark, hammer, ice shards, burst and broken slab, coin, chain
          link, confetti and streamer bits, streak flame.
@@ -257,6 +261,11 @@ GLYPHS = {
                ("C", 58, 100, 72, 89, 74, 70), ("L", 74, 56), ("L", 44, 56)]),
     "U": (66, [("M", 0, 0), ("L", 0, 64), ("C", 0, 86, 13, 100, 33, 100), ("C", 53, 100, 66, 86, 66, 64), ("L", 66, 0)]),
     "!": (0, [("M", 0, 0), ("L", 0, 62), ("M", 0, 98), ("L", 0, 98.5)]),
+    "C": (70, [("M", 68, 16), ("C", 60, 5, 50, 0, 39, 0), ("C", 17, 0, 0, 20, 0, 50), ("C", 0, 80, 17, 100, 39, 100),
+               ("C", 50, 100, 60, 95, 68, 84)]),
+    "H": (64, [("M", 0, 0), ("L", 0, 100), ("M", 64, 0), ("L", 64, 100), ("M", 0, 50), ("L", 64, 50)]),
+    "B": (60, [("M", 0, 50), ("L", 30, 50), ("C", 46, 50, 56, 40, 56, 25), ("C", 56, 10, 46, 0, 30, 0), ("L", 0, 0),
+               ("L", 0, 100), ("L", 32, 100), ("C", 50, 100, 62, 90, 62, 75), ("C", 62, 60, 50, 50, 32, 50)]),
     " ": (34, []),
 }
 RANK_TEXT = {1: "A", 11: "J", 12: "Q", 13: "K"}
@@ -2136,6 +2145,634 @@ def start_ui():
         save(name, w, h, body, d)
 
 
+# ----------------------------------------------------------------------------- sticker album
+# Five themed pages of twelve stickers, each face a simple silhouette in colour that reads at
+# the album grid's small size (160 x 190 on the page). Motifs are drawn in a 100 x 100 box
+# centred on (0, 0), y down, and placed on the card. paster/K/Kka1..12 are the faces of page
+# K, paster/K/Kback_1..5 the backs by rarity, paster/kuang_1..5 the empty slots by rarity.
+
+STICKER_W, STICKER_H = 180, 220
+PAGE_LOOKS = [  # card top, card bottom, rim
+    ("#eaf8d6", "#a9dc84", "#5f9c3a"),
+    ("#d8f3ff", "#74c6ec", "#2a7fb4"),
+    ("#e6edff", "#a2b9f2", "#4d64b8"),
+    ("#fbeedb", "#dcb47e", "#9a6a30"),
+    ("#ffe9f1", "#f3aac6", "#b64d7c"),
+]
+RARITY_RIMS = ["#9aa4b2", "#58b65a", "#3d8fe0", "#a35be0", "#f0b52a"]
+PAGE_TITLES = ["ORCHARD", "SEA LIFE", "WEATHER", "TOOLS", "BIRDS"]
+OUT = "#2b2230"  # the outline every motif shares
+
+
+def o(w=3.2):
+    return {"stroke": OUT, "stroke_width": w, "stroke_linejoin": "round", "stroke_linecap": "round"}
+
+
+def leaf(x, y, rot, size=1.0, fill="#4caf50"):
+    return group(path("M0 0C6 -10 18 -12 26 -6C18 2 8 4 0 0Z", fill=fill, **o(2.4)),
+                 transform="translate(%s %s) rotate(%s) scale(%s)" % (n(x), n(y), n(rot), n(size)))
+
+
+def eye(x, y, r=4.2):
+    return circle(x, y, r, fill=OUT) + circle(x - r * 0.35, y - r * 0.35, r * 0.35, fill="#ffffff")
+
+
+# --- page 1: orchard
+def m_apple():
+    return [path("M0 -26C14 -38 40 -30 40 -2C40 26 20 42 0 34C-20 42 -40 26 -40 -2C-40 -30 -14 -38 0 -26Z", fill="#e53935", **o()),
+            path("M-24 -14C-28 -6 -28 4 -24 12", fill="none", stroke="#ffffff", stroke_width=5, stroke_opacity=0.5, stroke_linecap="round"),
+            path("M0 -26C0 -34 2 -40 6 -44", fill="none", **o(4)), leaf(4, -38, -20)]
+
+
+def m_pear():
+    return [path("M0 -36C10 -36 14 -24 14 -14C14 -6 32 4 32 20C32 36 18 44 0 44C-18 44 -32 36 -32 20C-32 4 -14 -6 -14 -14C-14 -24 -10 -36 0 -36Z",
+                 fill="#b5cc3a", **o()), path("M0 -36L2 -46", fill="none", **o(4)), leaf(2, -42, -30, 0.9)]
+
+
+def m_cherries():
+    return [path("M-16 10C-12 -10 0 -30 8 -42M18 14C16 -8 12 -26 8 -42", fill="none", stroke="#5d8a2a", stroke_width=4, stroke_linecap="round"),
+            circle(-18, 22, 17, fill="#c62834", **o()), circle(18, 24, 17, fill="#d8323f", **o()),
+            circle(-24, 16, 4, fill="#ffffff", fill_opacity=0.6), circle(12, 18, 4, fill="#ffffff", fill_opacity=0.6), leaf(8, -42, 10)]
+
+
+def m_banana():
+    return [path("M-40 -18C-30 24 16 40 42 14C44 10 42 6 38 8C14 24 -18 12 -28 -20Z", fill="#ffd54a", **o()),
+            path("M-40 -18L-34 -28L-28 -20", fill="#7a5a2a", **o(2.6))]
+
+
+def m_grapes():
+    body = [path("M0 -36L2 -44", fill="none", **o(4)), leaf(2, -40, -10, 1.1)]
+    for x, y in ((-16, -22), (0, -22), (16, -22), (-8, -6), (8, -6), (-16, -6), (16, -6), (0, 10), (-8, 24), (8, 10), (0, 36)):
+        body.append(circle(x, y, 9.5, fill="#7b3fa0", **o(2.4)))
+    return body
+
+
+def m_strawberry():
+    body = [path("M-34 -16C-34 -30 34 -30 34 -16C34 8 10 40 0 42C-10 40 -34 8 -34 -16Z", fill="#e8323c", **o())]
+    for x, y in ((-18, -8), (0, -12), (18, -8), (-10, 6), (10, 6), (0, 20), (-20, 10), (20, 10)):
+        body.append(ellipse(x, y, 2, 3, fill="#ffe37a"))
+    body.append(path("M-24 -22L-12 -30L-6 -40L0 -30L8 -42L12 -30L26 -24L10 -20L0 -16L-12 -20Z", fill="#3f9d3a", **o(2.4)))
+    return body
+
+
+def m_lemon():
+    return [path("M-44 0C-36 -34 36 -34 44 0C36 34 -36 34 -44 0Z", fill="#ffe14d", **o()),
+            ellipse(-10, -10, 14, 6, fill="#ffffff", fill_opacity=0.45), leaf(18, -26, -30)]
+
+
+def m_orange():
+    body = [circle(0, 4, 38, fill="#ff9a1f", **o()), leaf(0, -34, -40, 1.1), circle(0, -32, 3, fill="#5d4a2a")]
+    for x, y in ((-14, -4), (12, 12), (-4, 22), (18, -10), (-20, 16)):
+        body.append(circle(x, y, 1.8, fill="#c96a00"))
+    return body
+
+
+def m_watermelon():
+    body = [path("M-44 -8L44 -8C44 20 24 40 0 40C-24 40 -44 20 -44 -8Z", fill="#3e9d40", **o()),
+            path("M-36 -8L36 -8C36 14 20 30 0 30C-20 30 -36 14 -36 -8Z", fill="#ff5a5f")]
+    for x, y in ((-18, 4), (0, 12), (18, 4), (-8, -1), (9, -1)):
+        body.append(ellipse(x, y, 2.4, 3.6, fill=OUT))
+    return body
+
+
+def m_pineapple():
+    body = [path("M-10 -20L-20 -46L-4 -30L0 -50L4 -30L20 -46L10 -20Z", fill="#3f9d3a", **o(2.6)),
+            ellipse(0, 14, 26, 34, fill="#f5b731", **o())]
+    body.append(path("M-20 -6L12 38M-8 -18L22 22M-24 14L-2 44M20 -6L-12 38M8 -18L-22 22M24 14L2 44",
+                     fill="none", stroke="#b87a12", stroke_width=2.4))
+    return body
+
+
+def m_peach():
+    return [path("M0 -28C18 -40 40 -22 38 4C36 28 18 40 0 40C-18 40 -36 28 -38 4C-40 -22 -18 -40 0 -28Z", fill="#ffb08a", **o()),
+            path("M0 -28C-8 -10 -8 20 0 40", fill="none", stroke="#e07a5a", stroke_width=3),
+            ellipse(-18, -6, 8, 12, fill="#ffffff", fill_opacity=0.35), leaf(2, -30, -60, 1.1)]
+
+
+def m_avocado():
+    return [path("M0 -42C14 -42 18 -22 24 -8C32 8 34 40 0 42C-34 40 -32 8 -24 -8C-18 -22 -14 -42 0 -42Z", fill="#3b7d2a", **o()),
+            path("M0 -32C10 -32 12 -16 17 -5C23 8 24 32 0 33C-24 32 -23 8 -17 -5C-12 -16 -10 -32 0 -32Z", fill="#d8e88a"),
+            circle(0, 14, 13, fill="#8a5a2e", **o(2.4))]
+
+
+# --- page 2: sea life
+def m_fish():
+    return [path("M-30 0C-18 -26 20 -26 30 0C20 26 -18 26 -30 0Z", fill="#ff8a2a", **o()),
+            path("M26 0L46 -18L44 18Z", fill="#ff6a1a", **o()), path("M-6 -18C-2 -8 -2 8 -6 18", fill="none", stroke="#ffffff", stroke_width=4),
+            eye(-18, -4)]
+
+
+def m_crab():
+    return [path("M-26 16L-40 26M-22 22L-32 34M26 16L40 26M22 22L32 34", fill="none", **o(4)),
+            path("M-24 -6L-34 -26M24 -6L34 -26", fill="none", **o(4)),
+            path("M-44 -30C-44 -44 -26 -44 -26 -32L-34 -30Z", fill="#e8423a", **o(2.6)),
+            path("M44 -30C44 -44 26 -44 26 -32L34 -30Z", fill="#e8423a", **o(2.6)),
+            ellipse(0, 8, 30, 20, fill="#e8423a", **o()), path("M-8 -10L-8 -22M8 -10L8 -22", fill="none", **o(3)),
+            eye(-8, -24, 4.5), eye(8, -24, 4.5)]
+
+
+def m_octopus():
+    body = []
+    for x in (-30, -12, 12, 30):
+        body.append(path("M%s 6C%s 24 %s 30 %s 42" % (n(x * 0.7), n(x), n(x * 1.2 - 6), n(x * 1.2)), fill="none",
+                         stroke="#9b4fc0", stroke_width=10, stroke_linecap="round"))
+    body += [path("M-30 8C-34 -30 34 -30 30 8Z", fill="#b060d6", **o()), eye(-10, -6, 5), eye(10, -6, 5)]
+    return body
+
+
+def m_starfish():
+    return [path(rounded_star_d(0, 4, 46, 20, 5, -90, 0.22), fill="#ff9f43", **o()),
+            circle(0, 4, 3, fill="#ffdfb0"), circle(-14, -2, 2.4, fill="#ffdfb0"), circle(14, -2, 2.4, fill="#ffdfb0"),
+            circle(-8, 16, 2.4, fill="#ffdfb0"), circle(8, 16, 2.4, fill="#ffdfb0")]
+
+
+def m_shell():
+    return [path("M0 36L-40 -4C-34 -30 34 -30 40 -4Z", fill="#ffc9b0", **o()),
+            path("M0 36L-24 -22M0 36L-8 -28M0 36L8 -28M0 36L24 -22", fill="none", stroke="#d9826a", stroke_width=3),
+            path("M-10 34L10 34L6 44L-6 44Z", fill="#ffb79a", **o(2.4))]
+
+
+def m_whale():
+    return [path("M-40 4C-40 -22 20 -26 32 -4C38 6 46 0 48 -12C52 6 46 20 34 20C20 34 -40 32 -40 4Z", fill="#3b7fd0", **o()),
+            path("M-34 12C-14 24 16 24 30 16", fill="none", stroke="#bfe0ff", stroke_width=5, stroke_linecap="round"),
+            eye(-22, -2), path("M-10 -26C-14 -36 -18 -40 -24 -42M-10 -26C-6 -38 -2 -42 4 -44", fill="none", stroke="#6ec6ff", stroke_width=4, stroke_linecap="round")]
+
+
+def m_jellyfish():
+    body = []
+    for x in (-18, -6, 6, 18):
+        body.append(path("M%s 6C%s 18 %s 28 %s 44" % (n(x), n(x + 8), n(x - 8), n(x)), fill="none", stroke="#e98fd8",
+                         stroke_width=4, stroke_linecap="round"))
+    body += [path("M-32 8C-32 -36 32 -36 32 8C20 2 10 12 0 6C-10 12 -20 2 -32 8Z", fill="#f5a6e6", **o()),
+             ellipse(-10, -14, 8, 5, fill="#ffffff", fill_opacity=0.6)]
+    return body
+
+
+def m_puffer():
+    body = []
+    for i in range(12):
+        a = math.radians(i * 30)
+        body.append(path("M%s %s L%s %s" % (n(30 * math.cos(a)), n(30 * math.sin(a)), n(42 * math.cos(a)), n(42 * math.sin(a))),
+                         fill="none", **o(3.6)))
+    body += [circle(0, 0, 32, fill="#ffd84a", **o()), ellipse(0, 14, 20, 10, fill="#fff3c0"), eye(-12, -6, 5), eye(10, -6, 5),
+             circle(0, 6, 4, fill="#e0707a")]
+    return body
+
+
+def m_turtle():
+    return [ellipse(-36, 4, 10, 8, fill="#7ccf6a", **o(2.6)), ellipse(-18, 24, 8, 6, fill="#7ccf6a", **o(2.4)),
+            ellipse(18, 24, 8, 6, fill="#7ccf6a", **o(2.4)), ellipse(30, 10, 5, 4, fill="#7ccf6a", **o(2.2)),
+            path("M-26 12C-26 -26 26 -26 26 12Z", fill="#3f8a3a", **o()),
+            path("M-8 -8L8 -8L12 4L0 10L-12 4Z", fill="#6fb85e"), eye(-38, 2, 2.6)]
+
+
+def m_squid():
+    body = []
+    for x in (-12, -4, 4, 12):
+        body.append(path("M%s 14C%s 28 %s 34 %s 46" % (n(x), n(x * 1.5), n(x * 2), n(x * 1.6)), fill="none", stroke="#ff7f6a",
+                         stroke_width=5, stroke_linecap="round"))
+    body += [path("M0 -46L18 -10L16 16L-16 16L-18 -10Z", fill="#ff9a80", **o()), path("M-18 -10L-30 -22L-16 -26Z", fill="#ff9a80", **o(2.4)),
+             path("M18 -10L30 -22L16 -26Z", fill="#ff9a80", **o(2.4)), eye(-7, 4), eye(7, 4)]
+    return body
+
+
+def m_shark():
+    return [path("M-46 6C-30 -16 10 -20 34 -4L46 -20L42 6L46 26L32 14C10 26 -30 26 -46 6Z", fill="#8fa3b8", **o()),
+            path("M-6 -14L4 -36L14 -12Z", fill="#8fa3b8", **o()), path("M-40 8C-24 18 6 20 28 12", fill="none", stroke="#ffffff", stroke_width=5, stroke_linecap="round"),
+            path("M-36 10L-32 14L-28 10L-24 14L-20 10", fill="none", stroke="#ffffff", stroke_width=2), eye(-26, -2, 3.6)]
+
+
+def m_ray():
+    return [path("M0 -30C18 -20 36 -4 46 8C30 10 14 14 0 24C-14 14 -30 10 -46 8C-36 -4 -18 -20 0 -30Z", fill="#4f7ea6", **o()),
+            path("M0 24C2 32 6 40 16 46", fill="none", **o(3.4)), eye(-8, -8, 3.4), eye(8, -8, 3.4),
+            path("M-6 6C-2 9 2 9 6 6", fill="none", stroke="#c9e2f5", stroke_width=2.4)]
+
+
+# --- page 3: weather
+def m_sun():
+    body = []
+    for i in range(12):
+        a = math.radians(i * 30)
+        body.append(path("M%s %s L%s %s" % (n(30 * math.cos(a)), n(30 * math.sin(a)), n(46 * math.cos(a)), n(46 * math.sin(a))),
+                         fill="none", stroke="#ffb300", stroke_width=6, stroke_linecap="round"))
+    body += [circle(0, 0, 26, fill="#ffd83a", **o()), ellipse(-8, -8, 8, 5, fill="#ffffff", fill_opacity=0.6)]
+    return body
+
+
+def cloud_d(cx, cy, s=1.0):
+    def p(x, y):
+        return "%s %s" % (n(cx + x * s), n(cy + y * s))
+    return ("M%sC%s %s %sC%s %s %sC%s %s %sC%s %s %sZ" % (
+        p(-36, 14), p(-48, 14), p(-48, -10), p(-30, -8), p(-30, -30), p(-2, -34), p(4, -16),
+        p(12, -32), p(40, -26), p(36, -4), p(52, -4), p(52, 14), p(36, 14)))
+
+
+def m_cloud():
+    return [path(cloud_d(0, 6, 1.05), fill="#ffffff", **o()), ellipse(-14, -8, 10, 5, fill="#e8f0ff")]
+
+
+def m_rain():
+    body = [path(cloud_d(0, -8, 0.95), fill="#cfd8e6", **o())]
+    for x, y in ((-22, 22), (0, 30), (22, 22), (-11, 40), (11, 40)):
+        body.append(path("M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sZ" % (
+            n(x), n(y - 8), n(x + 6), n(y), n(x + 5), n(y + 6), n(x), n(y + 6), n(x - 5), n(y + 6), n(x - 6), n(y), n(x), n(y - 8)),
+            fill="#3d9df0", **o(2)))
+    return body
+
+
+def m_storm():
+    return [path(cloud_d(0, -12, 0.95), fill="#8a94a8", **o()),
+            path("M4 4L-12 28L0 28L-8 48L16 18L4 18L12 4Z", fill="#ffd83a", **o(2.8))]
+
+
+def m_snowflake():
+    body = []
+    for i in range(6):
+        a = math.radians(i * 60 - 90)
+        ca, sa = math.cos(a), math.sin(a)
+        body.append(path("M0 0L%s %s" % (n(42 * ca), n(42 * sa)), fill="none", stroke="#4aa8e8", stroke_width=7, stroke_linecap="round"))
+        for r, w in ((26, 10), (14, 7)):
+            b = a + math.radians(90)
+            x, y = r * ca, r * sa
+            body.append(path("M%s %sL%s %sL%s %s" % (n(x + w * math.cos(b) - 6 * ca), n(y + w * math.sin(b) - 6 * sa), n(x + 4 * ca), n(y + 4 * sa),
+                                                   n(x - w * math.cos(b) - 6 * ca), n(y - w * math.sin(b) - 6 * sa)),
+                             fill="none", stroke="#4aa8e8", stroke_width=5, stroke_linecap="round", stroke_linejoin="round"))
+    body.append(circle(0, 0, 7, fill="#ffffff", **o(2.4)))
+    return body
+
+
+def m_rainbow():
+    body = []
+    for i, col in enumerate(("#e53935", "#ff9800", "#ffeb3b", "#43a047", "#1e88e5", "#7e57c2")):
+        r = 44 - i * 6
+        body.append(path("M%s 20A%s %s 0 0 1 %s 20" % (n(-r), n(r), n(r), n(r)), fill="none", stroke=col, stroke_width=6.5))
+    body += [path(cloud_d(-34, 24, 0.4), fill="#ffffff", **o(2.4)), path(cloud_d(34, 24, 0.4), fill="#ffffff", **o(2.4))]
+    return body
+
+
+def m_moon():
+    return [path("M10 -40C-16 -36 -34 -14 -32 10C-30 34 -6 46 18 40C-4 30 -14 8 -8 -12C-4 -26 4 -36 10 -40Z", fill="#ffe27a", **o()),
+            circle(22, -20, 3, fill="#ffe27a"), path(rounded_star_d(28, 10, 9, 4, 5, -90, 0.1), fill="#ffffff")]
+
+
+def m_star():
+    return [path(rounded_star_d(0, 4, 46, 20, 5, -90, 0.12), fill="#ffd23a", **o()),
+            path(rounded_star_d(-6, -2, 16, 7, 5, -90, 0.1), fill="#fff3b0")]
+
+
+def m_umbrella():
+    return [path("M0 -2L0 34C0 44 -14 44 -14 34", fill="none", **o(5)),
+            path("M-44 -2C-44 -30 -22 -42 0 -42C22 -42 44 -30 44 -2C36 -8 26 -8 22 -2C16 -8 6 -8 0 -2C-6 -8 -16 -8 -22 -2C-26 -8 -36 -8 -44 -2Z",
+                 fill="#e53950", **o()), path("M0 -42C-10 -30 -14 -14 -22 -2M0 -42C10 -30 14 -14 22 -2", fill="none", stroke="#ff98a6", stroke_width=3)]
+
+
+def m_wind():
+    return [path("M-40 -20L14 -20C26 -20 30 -36 18 -38C10 -40 6 -32 8 -28", fill="none", stroke="#5aa0d8", stroke_width=7, stroke_linecap="round"),
+            path("M-44 0L28 0C42 0 46 18 32 22C24 24 20 16 22 12", fill="none", stroke="#7fb9e6", stroke_width=7, stroke_linecap="round"),
+            path("M-34 20L4 20C16 20 18 36 8 38", fill="none", stroke="#5aa0d8", stroke_width=7, stroke_linecap="round")]
+
+
+def m_tornado():
+    body = []
+    for i, (y, rx) in enumerate(((-32, 40), (-18, 32), (-4, 24), (10, 17), (24, 11), (36, 6))):
+        body.append(ellipse(i * 3 - 6, y, rx, 7, fill="#9aa6b8" if i % 2 == 0 else "#b8c2d2", **o(2.6)))
+    return body
+
+
+def m_thermometer():
+    return [path("M-9 -40C-9 -48 9 -48 9 -40L9 14C18 19 22 26 22 32C22 44 12 50 0 50C-12 50 -22 44 -22 32C-22 26 -18 19 -9 14Z",
+                 fill="#ffffff", **o()), path("M-3 -10L3 -10L3 20L-3 20Z", fill="#e53935"), circle(0, 32, 13, fill="#e53935"),
+            path("M14 -32L20 -32M14 -20L20 -20M14 -8L20 -8", fill="none", **o(2.4))]
+
+
+# --- page 4: workshop tools
+def m_hammer():
+    return [path("M-4 -10L6 -10L10 44L-8 44Z", fill="#b77a42", **o()),
+            path("M-30 -34L26 -34L30 -24L30 -10L-30 -10L-40 -22Z", fill="#8c98a8", **o())]
+
+
+def m_wrench():
+    return [group(path("M-7 -26L7 -26L7 34C7 42 -7 42 -7 34Z", fill="#9aa8b8", **o()) +
+                  path("M-20 -34C-20 -52 20 -52 20 -34C20 -22 12 -16 0 -16C-12 -16 -20 -22 -20 -34Z", fill="#9aa8b8", **o()) +
+                  path("M-7 -50L-7 -34L7 -34L7 -50Z", fill=PAGE_LOOKS[3][0], **o(2.6)), transform="rotate(40)")]
+
+
+def m_screwdriver():
+    return [group(path("M-3 -4L3 -4L3 36L0 42L-3 36Z", fill="#b8c4d0", **o(2.6)) +
+                  path("M-11 -44C-11 -50 11 -50 11 -44L11 -6L-11 -6Z", fill="#f0b429", **o()) +
+                  path("M-4 -40L-4 -12M4 -40L4 -12", fill="none", stroke="#b87a12", stroke_width=2.4), transform="rotate(35)")]
+
+
+def m_saw():
+    return [path("M-30 -8L34 -8L34 16" + "".join("L%s 22L%s 16" % (n(34 - i * 8 - 4), n(34 - i * 8 - 8)) for i in range(8)) + "Z",
+                 fill="#c4ccd6", **o(2.8)),
+            path("M-30 -16L-48 -16C-52 -16 -52 28 -48 28L-30 28Z", fill="#d9534f", **o()),
+            path("M-44 -4L-36 -4L-36 16L-44 16Z", fill=PAGE_LOOKS[3][1]), circle(20, 2, 2.4, fill=OUT)]
+
+
+def m_brush():
+    return [group(path("M-5 -6L5 -6L6 40L-6 40Z", fill="#c0894e", **o()) +
+                  path("M-8 -14L8 -14L8 -4L-8 -4Z", fill="#b8c4d0", **o(2.6)) +
+                  path("M-8 -14C-10 -30 -6 -42 0 -48C6 -42 10 -30 8 -14Z", fill="#3d8fe0", **o()), transform="rotate(30)")]
+
+
+def m_axe():
+    return [path("M-4 -36L6 -36L8 44L-6 44Z", fill="#b77a42", **o()),
+            path("M6 -32C22 -40 38 -34 40 -18C38 -4 22 2 6 -4Z", fill="#9aa8b8", **o()),
+            path("M34 -30C40 -22 40 -12 34 -6", fill="none", stroke="#ffffff", stroke_width=3)]
+
+
+def m_shovel():
+    return [path("M-4 -44L4 -44L4 6L-4 6Z", fill="#b77a42", **o()), path("M-12 -48L12 -48L12 -40L-12 -40Z", fill="#b77a42", **o(2.6)),
+            path("M-18 6L18 6L18 26C18 38 8 46 0 48C-8 46 -18 38 -18 26Z", fill="#8c98a8", **o())]
+
+
+def m_ruler():
+    marks = "".join("M%s -6L%s %s" % (n(-34 + i * 8.5), n(-34 + i * 8.5), n(6 if i % 2 == 0 else 0)) for i in range(9))
+    return [group(path("M-44 -14L44 -14L44 14L-44 14Z", fill="#ffd23a", **o()) + path(marks, fill="none", **o(2.4)),
+                  transform="rotate(-30)")]
+
+
+def m_nut():
+    pts = [(36 * math.cos(math.radians(a)), 36 * math.sin(math.radians(a))) for a in range(0, 360, 60)]
+    return [poly(pts, fill="#9aa8b8", **o()), circle(0, 0, 15, fill=PAGE_LOOKS[3][0], **o()),
+            path("M-20 -24L-8 -30", fill="none", stroke="#ffffff", stroke_width=4, stroke_linecap="round")]
+
+
+def m_key():
+    return [group(circle(0, -26, 18, fill="#f0b429", **o()) + circle(0, -26, 7, fill=PAGE_LOOKS[3][0], **o(2.4)) +
+                  path("M-5 -9L5 -9L5 44L-5 44Z", fill="#f0b429", **o()) +
+                  path("M5 22L16 22L16 30L5 30M5 36L13 36L13 44L5 44", fill="#f0b429", **o(2.6)), transform="rotate(30)")]
+
+
+def m_scissors():
+    return [path("M-6 -44L12 8M6 -44L-12 8", fill="none", stroke="#9aa8b8", stroke_width=7, stroke_linecap="round"),
+            path("M-6 -44L12 8M6 -44L-12 8", fill="none", stroke=OUT, stroke_width=1.6),
+            circle(-16, 24, 14, fill="none", stroke="#e53935", stroke_width=7), circle(16, 24, 14, fill="none", stroke="#e53935", stroke_width=7),
+            circle(0, -8, 3, fill=OUT)]
+
+
+def m_toolbox():
+    return [path("M-14 -16L-14 -30L14 -30L14 -16", fill="none", **o(5)),
+            path("M-42 -16L42 -16L42 36L-42 36Z", fill="#d9534f", **o()), path("M-42 2L42 2", fill="none", **o(3)),
+            path("M-8 -2L8 -2L8 8L-8 8Z", fill="#ffd23a", **o(2.4))]
+
+
+# --- page 5: birds
+def bird(body_col, belly, beak, wing, head=None, beak_d=None, extra=None, under=None):
+    head = head or body_col
+    out = list(under or [])
+    out += [ellipse(4, 12, 32, 26, fill=body_col, **o()), ellipse(0, 20, 20, 14, fill=belly),
+            path("M10 4C26 0 36 14 30 28C22 24 14 18 10 4Z", fill=wing, **o(2.6)),
+            circle(-20, -16, 18, fill=head, **o()),
+            path(beak_d or "M-36 -18L-48 -12L-36 -8Z", fill=beak, **o(2.4)), eye(-24, -20)]
+    return out + list(extra or [])
+
+
+def m_chick():
+    return [ellipse(0, 10, 34, 32, fill="#ffd83a", **o()), path("M-8 -2L8 -2L0 8Z", fill="#ff8a1a", **o(2.4)),
+            eye(-12, -10), eye(12, -10), path("M20 12C30 8 34 18 28 26", fill="#ffc21a", **o(2.6)),
+            path("M0 -22C-4 -32 2 -34 4 -26C6 -34 12 -30 8 -22", fill="#ffd83a", **o(2.4)),
+            path("M-10 42L-10 48M10 42L10 48", fill="none", stroke="#ff8a1a", stroke_width=4, stroke_linecap="round")]
+
+
+def m_owl():
+    return [path("M-30 -30L-22 -44L-12 -32Z M30 -30L22 -44L12 -32Z", fill="#8a5a2e", **o(2.6)),
+            ellipse(0, 6, 32, 40, fill="#a06a3a", **o()), ellipse(0, 18, 20, 22, fill="#e8c896"),
+            circle(-13, -14, 12, fill="#ffffff", **o(2.4)), circle(13, -14, 12, fill="#ffffff", **o(2.4)),
+            circle(-13, -14, 6, fill="#ff9a1a"), circle(13, -14, 6, fill="#ff9a1a"), circle(-13, -14, 3, fill=OUT), circle(13, -14, 3, fill=OUT),
+            path("M-4 -4L4 -4L0 4Z", fill="#ffb84a", **o(2))]
+
+
+def m_penguin():
+    return [ellipse(0, 6, 28, 42, fill="#26303c", **o()), path("M0 -24C18 -24 20 0 18 20C16 38 8 44 0 44C-8 44 -16 38 -18 20C-20 0 -18 -24 0 -24Z", fill="#ffffff"),
+            eye(-8, -22, 3.6), eye(8, -22, 3.6), path("M-6 -14L6 -14L0 -6Z", fill="#ff9a1a", **o(2)),
+            path("M-10 46L-2 46M2 46L10 46", fill="none", stroke="#ff9a1a", stroke_width=5, stroke_linecap="round"),
+            path("M-28 0C-38 12 -36 22 -30 28", fill="none", **o(5)), path("M28 0C38 12 36 22 30 28", fill="none", **o(5))]
+
+
+def m_duck():
+    return bird("#ffe14d", "#fff2a0", "#ff8a1a", "#f5c82a", beak_d="M-36 -18C-44 -20 -52 -16 -50 -10C-46 -8 -40 -8 -36 -10Z",
+                under=[path("M-6 36L-6 44L-14 46M12 36L12 44L4 46", fill="none", stroke="#ff8a1a", stroke_width=4, stroke_linecap="round")])
+
+
+def m_flamingo():
+    return [path("M6 26L6 48M6 36L14 30", fill="none", stroke="#e86a9a", stroke_width=4, stroke_linecap="round"),
+            ellipse(10, 14, 24, 16, fill="#ff8fb8", **o()), path("M22 8C30 4 36 14 30 22C26 18 22 14 22 8Z", fill="#ff6fa0", **o(2.4)),
+            path("M-6 10C-20 0 -20 -20 -10 -30C-4 -36 6 -34 6 -26", fill="none", stroke=OUT, stroke_width=11, stroke_linecap="round"),
+            path("M-6 10C-20 0 -20 -20 -10 -30C-4 -36 6 -34 6 -26", fill="none", stroke="#ff8fb8", stroke_width=7, stroke_linecap="round"),
+            circle(4, -30, 9, fill="#ff8fb8", **o(2.6)), path("M10 -32L22 -26L14 -20Z", fill="#2b2230"), eye(4, -32, 2.6)]
+
+
+def m_parrot():
+    return bird("#e53935", "#ff7a5a", "#f5e9c8", "#2f9d4a", head="#e53935",
+                beak_d="M-36 -22C-46 -24 -50 -14 -44 -4C-42 -10 -38 -12 -36 -10Z",
+                extra=[path("M30 28L44 46L36 46L26 34Z", fill="#1e88e5", **o(2.4)), circle(-22, -21, 7, fill="#ffffff"), eye(-22, -21, 3.4)])
+
+
+def m_toucan():
+    return bird("#26303c", "#ffd83a", "#ff8a1a", "#3a4656",
+                beak_d="M-34 -26C-50 -30 -56 -20 -52 -10C-46 -8 -40 -8 -34 -8Z",
+                extra=[path("M-52 -10C-46 -14 -40 -16 -34 -16", fill="none", stroke="#e53935", stroke_width=3),
+                       circle(-22, -22, 7, fill="#7ad3f0"), eye(-22, -22, 3.4)])
+
+
+def m_swan():
+    return [ellipse(10, 20, 34, 20, fill="#ffffff", **o()), path("M10 10C26 2 40 14 36 30C26 26 16 20 10 10Z", fill="#f0f2f6", **o(2.4)),
+            path("M-16 18C-26 0 -24 -22 -14 -32C-8 -38 0 -34 0 -28", fill="none", stroke=OUT, stroke_width=11, stroke_linecap="round"),
+            path("M-16 18C-26 0 -24 -22 -14 -32C-8 -38 0 -34 0 -28", fill="none", stroke="#ffffff", stroke_width=7, stroke_linecap="round"),
+            circle(-6, -32, 8, fill="#ffffff", **o(2.4)), path("M-12 -34L-24 -30L-12 -26Z", fill="#ff8a1a", **o(2)), eye(-6, -34, 2.4),
+            path("M-40 40C-20 46 30 46 44 40", fill="none", stroke="#5aa0d8", stroke_width=4, stroke_linecap="round")]
+
+
+def m_robin():
+    return bird("#8a6a4e", "#ff7a3a", "#f0b429", "#6e5238", head="#8a6a4e",
+                under=[path("M-4 36L-4 46M10 36L10 46", fill="none", stroke="#b87a12", stroke_width=3.4, stroke_linecap="round")])
+
+
+def m_peacock():
+    body = []
+    for i in range(7):
+        a = math.radians(-160 + i * 23)
+        x, y = 34 * math.cos(a) + 6, 34 * math.sin(a) + 10
+        body.append(path("M6 10L%s %s" % (n(x), n(y)), fill="none", stroke="#2e9d6a", stroke_width=4))
+        body.append(ellipse(x, y, 9, 11, fill="#2eb07a", **o(2)))
+        body.append(circle(x, y, 4.5, fill="#1e5fb8"))
+    body += [ellipse(6, 26, 12, 18, fill="#1e6fd0", **o()), circle(2, 2, 9, fill="#1e6fd0", **o(2.6)),
+             path("M-6 2L-14 6L-6 8Z", fill="#f0b429", **o(2)), eye(0, 0, 2.6),
+             path("M2 -8L0 -16M2 -8L6 -16", fill="none", stroke="#1e6fd0", stroke_width=2.4)]
+    return body
+
+
+def m_eagle():
+    return [path("M-46 -6C-30 -20 -10 -12 0 0C10 -12 30 -20 46 -6C36 -6 28 2 24 10L0 14L-24 10C-28 2 -36 -6 -46 -6Z", fill="#6e4a2a", **o()),
+            ellipse(0, 18, 14, 22, fill="#6e4a2a", **o()), circle(0, -14, 13, fill="#ffffff", **o()),
+            path("M-4 -10L-14 -6L-6 0Z", fill="#f0b429", **o(2)), eye(-4, -16, 3),
+            path("M-8 38L0 46L8 38Z", fill="#6e4a2a", **o(2.4))]
+
+
+def m_kingfisher():
+    return bird("#1e88e5", "#ff8a3a", "#26303c", "#1565c0", head="#1e88e5",
+                beak_d="M-36 -20L-56 -14L-36 -10Z",
+                extra=[path("M-30 -12C-24 -8 -16 -8 -10 -12", fill="none", stroke="#ffffff", stroke_width=3.4, stroke_linecap="round")])
+
+
+STICKER_MOTIFS = [
+    [m_apple, m_pear, m_cherries, m_banana, m_grapes, m_strawberry, m_lemon, m_orange, m_watermelon, m_pineapple, m_peach, m_avocado],
+    [m_fish, m_crab, m_octopus, m_starfish, m_shell, m_whale, m_jellyfish, m_puffer, m_turtle, m_squid, m_shark, m_ray],
+    [m_sun, m_cloud, m_rain, m_storm, m_snowflake, m_rainbow, m_moon, m_star, m_umbrella, m_wind, m_tornado, m_thermometer],
+    [m_hammer, m_wrench, m_screwdriver, m_saw, m_brush, m_axe, m_shovel, m_ruler, m_nut, m_key, m_scissors, m_toolbox],
+    [m_chick, m_owl, m_penguin, m_duck, m_flamingo, m_parrot, m_toucan, m_swan, m_robin, m_peacock, m_eagle, m_kingfisher],
+]
+# The rarities of a fresh album, for the stars along each face's foot.
+STICKER_RARITY = [
+    [1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 4],
+    [1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4],
+    [1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5],
+    [1, 1, 1, 2, 2, 3, 3, 4, 4, 4, 5, 5],
+    [1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 5, 5],
+]
+
+
+def rarity_stars(r, cy, colour="#ffd23a"):
+    out = []
+    x0 = STICKER_W / 2 - (r - 1) * 11
+    for i in range(r):
+        out.append(path(rounded_star_d(x0 + i * 22, cy, 10, 4.4, 5, -90, 0.1), fill=colour, stroke=OUT, stroke_width=1.8))
+    return out
+
+
+def sticker_card(d, page, rim, top=None, bottom=None):
+    t, b, _ = PAGE_LOOKS[page]
+    g = d.linear(0, 0, 0, STICKER_H, [(0, top or t), (1, bottom or b)])
+    return [rect(4, 7, STICKER_W - 8, STICKER_H - 8, 18, fill="#000000", fill_opacity=0.22),
+            rect(4, 3, STICKER_W - 8, STICKER_H - 8, 18, fill="#ffffff"),
+            rect(11, 10, STICKER_W - 22, STICKER_H - 22, 13, fill=g, stroke=rim, stroke_width=4)]
+
+
+def sticker_faces():
+    for k in range(5):
+        for j, motif in enumerate(STICKER_MOTIFS[k]):
+            d = Defs()
+            r = STICKER_RARITY[k][j]
+            body = sticker_card(d, k, RARITY_RIMS[r - 1])
+            body.append(circle(STICKER_W / 2, 92, 62, fill="#ffffff", fill_opacity=0.35))
+            body.append(group(motif(), transform="translate(%s 92) scale(1.28)" % n(STICKER_W / 2)))
+            body += rarity_stars(r, STICKER_H - 32)
+            save("paster/%d/%dka%d" % (k + 1, k + 1, j + 1), STICKER_W, STICKER_H, body, d)
+
+
+def sticker_backs():
+    # One back per rarity, the same on every page: a rarity colour, a big star and the
+    # rarity's stars, so a card's worth shows before it flips.
+    for r in range(1, 6):
+        rim = RARITY_RIMS[r - 1]
+        for k in range(5):
+            d = Defs()
+            g = d.linear(0, 0, 0, STICKER_H, [(0, "#ffffff"), (0.15, rim), (1, INK)])
+            body = [rect(4, 7, STICKER_W - 8, STICKER_H - 8, 18, fill="#000000", fill_opacity=0.22),
+                    rect(4, 3, STICKER_W - 8, STICKER_H - 8, 18, fill="#ffffff"),
+                    rect(11, 10, STICKER_W - 22, STICKER_H - 22, 13, fill=g, stroke=GOLD if r == 5 else "#ffffff", stroke_width=4),
+                    lattice(11, 10, STICKER_W - 11, STICKER_H - 12, 18, "#ffffff", 1.6, 0.15),
+                    circle(STICKER_W / 2, 88, 48, fill="#ffffff", fill_opacity=0.18),
+                    path(rounded_star_d(STICKER_W / 2, 90, 42, 18, 5, -90, 0.14), fill=GOLD_LIGHT, stroke="#7a4a0e", stroke_width=3)]
+            body += rarity_stars(r, STICKER_H - 34)
+            save("paster/%d/%dback_%d" % (k + 1, k + 1, r), STICKER_W, STICKER_H, body, d)
+
+
+def sticker_slots():
+    for r in range(1, 6):
+        rim = RARITY_RIMS[r - 1]
+        body = [rect(10, 9, STICKER_W - 20, STICKER_H - 20, 16, fill="#ffffff", fill_opacity=0.35, stroke=rim, stroke_width=5,
+                     stroke_dasharray="14 9"),
+                circle(STICKER_W / 2, 90, 34, fill=rim, fill_opacity=0.25),
+                path(rounded_star_d(STICKER_W / 2, 90, 26, 11, 5, -90, 0.14), fill=rim, fill_opacity=0.6)]
+        body += rarity_stars(r, STICKER_H - 34, rim)
+        save("paster/kuang_%d" % r, STICKER_W, STICKER_H, body)
+
+
+def album_parts():
+    # page titles: a ribbon with the page's name
+    for k, title in enumerate(PAGE_TITLES):
+        d = Defs()
+        t, b, rim = PAGE_LOOKS[k]
+        w, h = 500, 104
+        g = d.linear(0, 0, 0, h, [(0, t), (1, b)])
+        body = [path("M20 22L0 60L30 58Z M480 22L500 60L470 58Z", fill=rim),
+                rect(22, 8, w - 44, h - 24, 22, fill=g, stroke=rim, stroke_width=6)]
+        cap = fit_cap(title, 44, 10, w - 110)
+        body.append(label(title, w / 2, 8 + (h - 24 - cap) / 2, cap, 9, [(rim, 7), ("#ffffff", 0)], track=12))
+        save("paster/title_%d" % (k + 1), w, h, body, d)
+    # the "new" badge
+    d = Defs()
+    g = d.linear(0, 0, 0, 40, [(0, "#ff7a85"), (1, "#d81b3a")])
+    save("paster/new", 84, 40, [pill(2, 2, 80, 36, fill=g, stroke="#ffffff", stroke_width=3),
+                                label("NEW", 42, 11, 18, 4.5, [("#ffffff", 0)], track=5)], d)
+    # packs by level 0..4: a foil bag in the level's colour, its torn strip separate
+    pack_cols = [("#7fd0ff", "#2a7fc8"), ("#8fe08a", "#2f9d4a"), ("#ffd36a", "#d98a12"), ("#ff9ac0", "#c2306a"), ("#c9a2ff", "#6a3fc8")]
+    for lv, (hi, lo) in enumerate(pack_cols):
+        d = Defs()
+        g = d.linear(0, 0, 300, 400, [(0, hi), (0.55, lo), (1, INK)])
+        body = [rect(20, 36, 260, 340, 22, fill=g, stroke="#ffffff", stroke_width=6),
+                path("M20 336L50 376L80 336L110 376L140 336L170 376L200 336L230 376L260 336L280 360L280 376L20 376Z", fill="#000000", fill_opacity=0.12),
+                circle(150, 180, 78, fill="#ffffff", fill_opacity=0.2),
+                path(rounded_star_d(150, 184, 66, 28, 5, -90, 0.14), fill=GOLD_LIGHT, stroke="#7a4a0e", stroke_width=4)]
+        body += [path(rounded_star_d(150 - 30 + i * 30, 300, 12, 5, 5, -90, 0.1), fill="#ffffff") for i in range(min(lv + 1, 3))]
+        body.append(rect(44, 60, 30, 250, 15, fill="#ffffff", fill_opacity=0.22))
+        save("paster/pack_%d" % lv, 300, 400, body, d)
+        d = Defs()
+        g = d.linear(0, 0, 0, 70, [(0, hi), (1, lo)])
+        save("paster/pack_top_%d" % lv, 300, 70, [path("M20 8L280 8L280 58L20 58Z", fill=g, stroke="#ffffff", stroke_width=5),
+                                                   path("M30 24L270 24", fill="none", stroke="#ffffff", stroke_width=4, stroke_opacity=0.6,
+                                                        stroke_dasharray="10 8")], d)
+    # the album page: backdrop, group plate, timer, completion bar, lock, recycle, info, clock
+    d = Defs()
+    # 900 x 2800: the canvas's 720 x 1280 in the middle, room around it for tall screens
+    g = d.linear(0, 0, 0, 2800, [(0, "#2a1f4e"), (0.3, "#3c2a6e"), (0.5, "#6a3f9a"), (0.7, "#3c2a6e"), (1, "#2a1f4e")])
+    body = [rect(0, 0, 900, 2800, fill=g), lattice(0, 0, 900, 2800, 60, "#ffffff", 2, 0.05)]
+    for x, y, s in ((170, 900, 14), (730, 960, 11), (200, 1450, 9), (690, 1570, 12), (450, 1900, 10),
+                    (120, 500, 12), (780, 380, 10), (160, 2300, 11), (740, 2450, 13)):
+        body.append(sparkle_shape(x, y, s, "#ffffff", 0.5))
+    save("paster/album_bg", 900, 2800, body, d)
+    d = Defs()
+    g = d.linear(0, 0, 0, 240, [(0, "#fffaf0"), (1, "#f1dcb6")])
+    save("paster/group_bg", 310, 240, [rect(6, 10, 298, 226, 24, fill="#000000", fill_opacity=0.25),
+                                       rect(6, 4, 298, 226, 24, fill=g, stroke="#c89a52", stroke_width=5)], d)
+    save("paster/timer_bg", 320, 50, [pill(2, 2, 316, 46, fill="#1a1236", fill_opacity=0.6, stroke="#ffffff", stroke_width=2.5, stroke_opacity=0.7)])
+    save("paster/complete_bg", 600, 60, [pill(2, 2, 596, 56, fill="#1a1236", fill_opacity=0.55, stroke=GOLD, stroke_width=3)])
+    d = Defs()
+    g = d.linear(0, 0, 0, 60, [(0, GOLD_LIGHT), (1, GOLD_DARK)])
+    save("paster/complete_done", 600, 60, [pill(2, 2, 596, 56, fill=g, stroke="#ffffff", stroke_width=3),
+                                           label("ALL DONE!", 300, 15, 30, 7, [("#7a4a0e", 5), ("#ffffff", 0)], track=8)], d)
+    save("paster/clock", 40, 40, [circle(20, 20, 17, fill="#ffffff", **o(3)), path("M20 9L20 20L28 24", fill="none", **o(3.4))])
+    save("paster/info", 64, 64, [circle(32, 32, 28, fill="#3d8fe0", stroke="#ffffff", stroke_width=4),
+                                 path("M32 28L32 46", fill="none", stroke="#ffffff", stroke_width=7, stroke_linecap="round"),
+                                 circle(32, 18, 4.5, fill="#ffffff")])
+    save("paster/lock_bg", 720, 1280, [rect(0, 0, 720, 1280, fill="#120c24", fill_opacity=0.86)])
+    d = Defs()
+    g = d.linear(0, 60, 0, 170, [(0, GOLD_LIGHT), (1, GOLD_DARK)])
+    save("paster/lock", 150, 170, [path("M40 74L40 50C40 12 110 12 110 50L110 74", fill="none", stroke="#c4ccd6", stroke_width=16),
+                                   path("M40 74L40 50C40 12 110 12 110 50L110 74", fill="none", stroke=OUT, stroke_width=3),
+                                   rect(16, 70, 118, 90, 18, fill=g, stroke="#7a4a0e", stroke_width=5),
+                                   circle(75, 106, 11, fill="#7a4a0e"), rect(70, 108, 10, 28, 4, fill="#7a4a0e")], d)
+    body = []
+    for i in range(3):
+        body.append(group(path("M0 -44C20 -44 36 -32 42 -14L52 -18L44 4L26 -8L34 -10C30 -22 16 -30 0 -30Z", fill="#43b05a", **o(3)),
+                          transform="translate(65 68) rotate(%d)" % (i * 120)))
+    save("paster/recycle", 130, 130, body)
+    # the page window's frame
+    d = Defs()
+    g = d.linear(0, 0, 0, 1150, [(0, "#fff8ea"), (1, "#ecd6ae")])
+    save("paster/page_frame", 690, 1150, [rect(6, 14, 678, 1130, 40, fill="#000000", fill_opacity=0.3),
+                                          rect(6, 6, 678, 1130, 40, fill=g, stroke="#b9873e", stroke_width=8),
+                                          rect(26, 26, 638, 1090, 28, fill="none", stroke="#ffffff", stroke_width=3, stroke_opacity=0.8)], d)
+
+
+def album_art():
+    sticker_faces()
+    sticker_backs()
+    sticker_slots()
+    album_parts()
 # ----------------------------------------------------------------------------- reward popup
 
 def scaled(body, cx, cy, k):
@@ -2211,5 +2848,6 @@ if __name__ == "__main__":
     effects()
     scenery()
     start_ui()
+    album_art()
     reward_art()
     print("wrote %d sprites under %s" % (len(written), ASSETS))
