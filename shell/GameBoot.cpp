@@ -10,6 +10,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "game/garden/GardenComponents.h"
 #include "game/map/HomeScene.h"
 #include "game/results/ResultsComponents.h"
 #include "game/table/GameScene.h"
@@ -65,8 +66,12 @@ void registerGameComponents() {
   registerHomeComponents();
   // Component types are known process-wide; the results' registration reaches them through
   // the running engine's templates.
-  if (engine::Engine::hasCurrent()) registerResultsComponents(engine::Engine::current().templates());
-  else engine::logError("game components: no engine is running; the result windows and the settings corner stay unknown");
+  if (engine::Engine::hasCurrent()) {
+    registerResultsComponents(engine::Engine::current().templates());
+    registerGardenComponents(engine::Engine::current().templates());
+  } else {
+    engine::logError("game components: no engine is running; the result windows, the settings corner and the garden stay unknown");
+  }
   StartScene::registerTemplateType();
   AutoDestroy::registerTemplateType();
   registerServiceComponents();
