@@ -11,6 +11,7 @@ planned taps exactly and takes the pictures on its `shot` lines.
 usage: screenshots.py --bin TARNVALE --records TARNVALE_RECORDS --out DIR [--sizes 540x960,...]
 """
 import argparse
+import datetime
 import json
 import os
 import shutil
@@ -36,6 +37,10 @@ GAME_DATA = {
 }
 
 TO_HOME = ["wait 3", "tap StartScene/playBtn", "wait 1.5"]
+GARDEN_LEVEL = 6  # past the garden's guide
+GARDEN_BTN = "MainScene/PageView/content/page1/harvestBtn"
+GARDEN = "MainScene/harvest"
+GARDEN_GROWN_FOR = 1500  # seconds: the plants are sprouting, 35 minutes to go
 TO_ROUND = TO_HOME + ["tap MainScene/PageView/content/page1/mainUi/startBtn", "wait 5"]
 FACE_DOWN = "card/pai_bg"
 SUITS = ("fang", "mei", "ai", "hei", "red", "black")
@@ -44,8 +49,9 @@ SUITS = ("fang", "mei", "ai", "hei", "red", "black")
 class Game:
     """One scenario's set-up (level, records, screen size) and the runs that plan it."""
 
-    def __init__(self, args, level, size, records=None):
+    def __init__(self, args, level, size, records=None, time_info=None):
         self.bin, self.recbin, self.level, self.size, self.records = args.bin, args.records, level, size, records
+        self.time_info = time_info
         self.work = args.work
 
     def _data(self):
@@ -59,6 +65,9 @@ class Game:
             record = dict(GAME_DATA, curlevel=self.level, **self.records)
             subprocess.run([self.recbin, "write", os.path.join(data, "game_data.fun")], input=json.dumps(record),
                            text=True, check=True)
+            if self.time_info is not None:
+                subprocess.run([self.recbin, "write", os.path.join(data, "time_info_data.fun")],
+                               input=json.dumps(dict({"class": "TimeInfo"}, **self.time_info())), text=True, check=True)
         return d, data, extra
 
     def _command(self, data, extra):
@@ -303,7 +312,25 @@ def scenarios(args, size):
         lines += ["wait 1", "tap " + gear, "wait 0.8", "tap " + gear.rsplit("/", 1)[0] + "/quitBtn", "wait 1"]
         lines = wait_for(g, lines + ["tap GameScene/quitLayer/content/continueBtn"], "GameScene/loseLayer/bg/adBtn")
         out.append(("11-lose", g, lines + ["wait 2"]))
+
+    # The golden garden: grown on a first visit; sprouting half an hour after a collection
+    # (the record is written with the local clock's second stamp, which the game reads).
+    g = Game(args, GARDEN_LEVEL, size, PLAYER)
+    out.append(("25-garden-ready", g, TO_HOME + ["tap " + GARDEN_BTN, "wait 1.2",
+                                                 "expect %s/collectBtn interactable true" % GARDEN,
+                                                 "expect %s/videoBtn active true" % GARDEN,
+                                                 "expect %s/tudi/ken1/hua sprite garden/plant_grown" % GARDEN]))
+    g = Game(args, GARDEN_LEVEL, size, PLAYER, lambda: {"harvestTime": local_stamp() - GARDEN_GROWN_FOR})
+    out.append(("24-garden-growing", g, TO_HOME + ["tap " + GARDEN_BTN, "wait 1.2",
+                                                   "expect %s/collectBtn interactable false" % GARDEN,
+                                                   "expect %s/time active true" % GARDEN,
+                                                   "expect %s/tudi/ken1/hua sprite garden/plant_sprout" % GARDEN]))
     return out
+
+
+def local_stamp():
+    """The local clock's second stamp: whole seconds since 0001-01-01 00:00."""
+    return int((datetime.datetime.now() - datetime.datetime(1, 1, 1)).total_seconds())
 
 
 def make_size(args, size):

@@ -31,6 +31,8 @@ if [ "$docs" = yes ]; then
   rm -f "$dest"/*.png
   cp "$out"/540x960/*.png "$dest"/
   cp "$out/1080x2340/07-home.png" "$dest/tall-1080x2340-home.png"
+  cp "$out/1080x2340/24-garden-growing.png" "$dest/tall-1080x2340-garden-growing.png"
+  cp "$out/1080x2340/25-garden-ready.png" "$dest/tall-1080x2340-garden-ready.png"
   cp "$out/1536x2048/01-start.png" "$dest/tablet-1536x2048-start.png"
   echo "screenshots: docs/screenshots refreshed"
 fi
