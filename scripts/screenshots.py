@@ -40,6 +40,10 @@ GAME_DATA = {
 }
 
 TO_HOME = ["wait 3", "tap StartScene/playBtn", "wait 1.5"]
+GARDEN_LEVEL = 6  # past the garden's guide
+GARDEN_BTN = "MainScene/PageView/content/page1/harvestBtn"
+GARDEN = "MainScene/harvest"
+GARDEN_GROWN_FOR = 1500  # seconds: the plants are sprouting, 35 minutes to go
 TO_ROUND = TO_HOME + ["tap MainScene/PageView/content/page1/mainUi/startBtn", "wait 5"]
 FACE_DOWN = "card/pai_bg"
 SUITS = ("fang", "mei", "ai", "hei", "red", "black")
@@ -367,7 +371,25 @@ def streak_scenarios(args, size):
                      step=0.05)
     out.append(("17-win-streak-step", g, lines + ["wait 1.6", "expect MainScene/winstreak/bg/bar/dot2 sprite "
                                                    "ui/streak/reached_1"]))
+
+    # The golden garden: grown on a first visit; sprouting half an hour after a collection
+    # (the record is written with the local clock's second stamp, which the game reads).
+    g = Game(args, GARDEN_LEVEL, size, PLAYER)
+    out.append(("25-garden-ready", g, TO_HOME + ["tap " + GARDEN_BTN, "wait 1.2",
+                                                 "expect %s/collectBtn interactable true" % GARDEN,
+                                                 "expect %s/videoBtn active true" % GARDEN,
+                                                 "expect %s/tudi/ken1/hua sprite garden/plant_grown" % GARDEN]))
+    g = Game(args, GARDEN_LEVEL, size, PLAYER, time=lambda: {"harvestTime": local_stamp() - GARDEN_GROWN_FOR})
+    out.append(("24-garden-growing", g, TO_HOME + ["tap " + GARDEN_BTN, "wait 1.2",
+                                                   "expect %s/collectBtn interactable false" % GARDEN,
+                                                   "expect %s/time active true" % GARDEN,
+                                                   "expect %s/tudi/ken1/hua sprite garden/plant_sprout" % GARDEN]))
     return out
+
+
+def local_stamp():
+    """The local clock's second stamp: whole seconds since 0001-01-01 00:00."""
+    return int((datetime.datetime.now() - datetime.datetime(1, 1, 1)).total_seconds())
 
 
 def make_size(args, size):

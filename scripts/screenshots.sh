@@ -36,6 +36,8 @@ if [ "$docs" = yes ]; then
   done
   cp "$out/1080x2340/13-reward.png" "$dest/tall-1080x2340-reward.png"
   cp "$out/1080x2340/14-reward-flight.png" "$dest/tall-1080x2340-reward-flight.png"
+  cp "$out/1080x2340/24-garden-growing.png" "$dest/tall-1080x2340-garden-growing.png"
+  cp "$out/1080x2340/25-garden-ready.png" "$dest/tall-1080x2340-garden-ready.png"
   cp "$out/1536x2048/01-start.png" "$dest/tablet-1536x2048-start.png"
   echo "screenshots: docs/screenshots refreshed"
 fi

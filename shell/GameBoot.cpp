@@ -29,6 +29,8 @@
 #include "game/rewards/StarReward.h"
 #include "game/rewards/WelcomeBack.h"
 #include "game/album/PasterLayer.h"
+#include "game/garden/HarvestLayer.h"
+#include "game/garden/HarvestTimer.h"
 #include "game/album/PasterPage.h"
 #include "game/album/PasterReward.h"
 #include "game/album/RecoveryLayer.h"
@@ -119,6 +121,9 @@ void registerGameComponents() {
   AdBox::registerTemplateType();
   // Offers.
   BuyGoods::registerTemplateType();
+  // The golden garden.
+  HarvestLayer::registerTemplateType();
+  HarvestTimer::registerTemplateType();
   // The sticker album.
   PasterPage::registerTemplateType();
   PasterLayer::registerTemplateType();

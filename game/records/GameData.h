@@ -47,4 +47,13 @@ records::LoadedFile<GameData> loadGameDataFile(const std::filesystem::path& path
 /// Replaces the file atomically; false (logged) when the write failed.
 bool saveGameDataFile(const std::filesystem::path& path, const GameData& data);
 
+/// Adds a reward to a count of the record (coins, lives, tools) without passing the largest
+/// amount a save may hold, where loading would bring it anyway; a count already beyond it
+/// stays as it is. Amounts of 0 or less add nothing.
+inline void creditAmount(int32_t& field, int64_t amount) {
+  if (amount <= 0) return;
+  const int64_t sum = static_cast<int64_t>(field) + amount;
+  field = static_cast<int32_t>(sum < records::kMaxAmount ? sum : (field > records::kMaxAmount ? field : records::kMaxAmount));
+}
+
 }  // namespace tarnvale

@@ -36,11 +36,7 @@ using engine::Vec3;
 void playSound(const char* name) { AudioManger::getInstance().PlaySound(name, 0); }
 
 /// Adds without passing the largest count: a reward never wraps a balance round.
-// Counts stop at the largest amount a saved record may hold, as loading would bring them there.
-void addCapped(int32_t& field, int value) {
-  const int64_t sum = static_cast<int64_t>(field) + value;
-  field = static_cast<int32_t>(std::min<int64_t>(sum, std::max<int64_t>(field, records::kMaxAmount)));
-}
+void addCapped(int32_t& field, int value) { creditAmount(field, value); }
 
 std::string amountText(int kind, int value) {
   return "+" + (kind == 0 ? Utils::FormatMoney(value) : std::to_string(value));

@@ -74,7 +74,6 @@ TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
     const char* frame;
   };
   const Case cases[] = {
-      {"MainScene/PageView/content/page1/harvestBtn", "\"Prefabs/harvest\"", "harvest"},
       {"MainScene/PageView/content/page1/taskBtn", "\"Prefabs/page4\"", "page4"},
       {"MainScene/topBg/lifeBtn", "\"package/freeplay\"", "freeplay"},
       {"MainScene/PageView/content/page1/packBtn", "\"package/luxury\"", "luxury"},

@@ -20,6 +20,10 @@ What it draws:
          life, weather, tools, birds), their backs by rarity (K/Kback_1..5), empty slots by
          rarity (kuang_1..5), page titles, the "new" badge, the five packs and their torn
          strips (pack_N, pack_top_N), and the album page's backdrop, plates, lock and icons.
+  garden/ the golden garden: its panel, field and plots, the golden plant in four stages
+         (plant_grown, plant_sown, plant_sprout, plant_bud), the corner bush and its butterfly
+         (ready and growing looks), the waiting and speed-up buttons, the countdown pill and
+         the home button's bar (bar_growing, bar_ready).
   fx/    particle and effect pictures: glow, sparkle, dust, wild swirl, claw streak,
          firework, rocket and spark, hammer, ice shards, burst and broken slab, coin, chain
          link, confetti and streamer bits, streak flame.
@@ -2092,6 +2096,169 @@ def scenery():
     save("bg/cover", SCENE_W, SCENE_H, body, d)
 
 
+# ----------------------------------------------------------------------------- golden garden
+
+def golden_plant(d, cx, base, stage):
+    """A golden plant in its plot: stage 0 grown (a coin flower), 1 budding, 2 sprouting, 3 just sown."""
+    stem = "#4f8f2a"
+    out = []
+    if stage == 3:
+        # a seed in a small hollow, a hint of green at its tip
+        out.append(ellipse(cx, base - 6, 16, 6, fill="#5a3a1e", fill_opacity=0.55))
+        out.append(ellipse(cx, base - 9, 8, 6, fill=d.linear(0, base - 15, 0, base - 3, [(0, "#ffe38a"), (1, "#c98a1e")]),
+                           stroke="#8a5a12", stroke_width=1.5))
+        out.append(path("M%s %sQ%s %s %s %s" % (n(cx), n(base - 14), n(cx + 2), n(base - 22), n(cx + 7), n(base - 24)),
+                        fill="none", stroke="#7cc04a", stroke_width=3, stroke_linecap="round"))
+        return out
+    height = {2: 34, 1: 62, 0: 78}[stage]
+    top = base - height
+    out.append(path("M%s %sC%s %s %s %s %s %s" % (n(cx), n(base - 4), n(cx - 4), n(base - height * 0.4), n(cx + 4),
+                                                  n(base - height * 0.7), n(cx), n(top)),
+                    fill="none", stroke=stem, stroke_width=5, stroke_linecap="round"))
+    leaf = d.linear(0, top, 0, base, [(0, "#b6ec7a"), (1, "#4f9a2c")])
+    sizes = {2: [(0.55, 14)], 1: [(0.7, 17), (0.45, 15)], 0: [(0.72, 19), (0.5, 17)]}[stage]
+    for i, (at, size) in enumerate(sizes):
+        y = base - height * at
+        side = -1 if i % 2 == 0 else 1
+        out.append(path("M%s %sQ%s %s %s %sQ%s %s %s %sZ" % (
+            n(cx), n(y), n(cx + side * size * 0.9), n(y - size * 0.9), n(cx + side * size * 1.6), n(y - size * 0.3),
+            n(cx + side * size * 0.8), n(y + size * 0.3), n(cx), n(y)), fill=leaf, stroke="#3d7a22", stroke_width=1.4))
+        out.append(path("M%s %sQ%s %s %s %s" % (n(cx), n(y), n(cx + side * size * 0.8), n(y - size * 0.3),
+                                             n(cx + side * size * 1.4), n(y - size * 0.3)),
+                        fill="none", stroke="#ffffff", stroke_width=1.2, stroke_opacity=0.45))
+    if stage == 1:
+        bud = d.linear(0, top - 14, 0, top + 6, [(0, "#fff0a8"), (1, "#d8951e")])
+        out.append(ellipse(cx, top - 4, 9, 13, fill=bud, stroke="#9a6414", stroke_width=1.5))
+        out.append(path("M%s %sL%s %sL%s %s" % (n(cx - 9), n(top + 2), n(cx), n(top + 8), n(cx + 9), n(top + 2)),
+                        fill="#5aa22e", stroke="#3d7a22", stroke_width=1.2))
+    if stage == 0:
+        petal = d.linear(0, top - 30, 0, top + 22, [(0, "#fff6c0"), (0.5, GOLD_LIGHT), (1, "#e09a22")])
+        for k in range(8):
+            a = math.radians(k * 45)
+            px, py = cx + 17 * math.cos(a), top + 17 * math.sin(a)
+            out.append(ellipse(px, py, 11, 7, fill=petal, stroke="#b8761a", stroke_width=1.3,
+                               transform="rotate(%s %s %s)" % (n(k * 45), n(px), n(py))))
+        out += coin_art(d, cx, top, 13)
+        out.append(sparkle_shape(cx + 24, top - 22, 6, "#ffffff", 0.9))
+    return out
+
+
+def butterfly(d, cx, cy, open_, colours):
+    top, bottom, edge = colours
+    g = d.linear(0, cy - 22, 0, cy + 18, [(0, top), (1, bottom)])
+    out = []
+    if open_:
+        for side in (-1, 1):
+            out.append(path("M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sZ" % (
+                n(cx), n(cy - 2), n(cx + side * 8), n(cy - 26), n(cx + side * 30), n(cy - 26), n(cx + side * 28), n(cy - 8),
+                n(cx + side * 27), n(cy + 2), n(cx + side * 12), n(cy + 2), n(cx), n(cy)), fill=g, stroke=edge, stroke_width=1.6))
+            out.append(path("M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sZ" % (
+                n(cx), n(cy + 1), n(cx + side * 14), n(cy + 2), n(cx + side * 22), n(cy + 10), n(cx + side * 16), n(cy + 18),
+                n(cx + side * 10), n(cy + 22), n(cx + side * 3), n(cy + 12), n(cx), n(cy + 4)), fill=g, stroke=edge, stroke_width=1.6))
+            out.append(circle(cx + side * 17, cy - 12, 4, fill="#ffffff", fill_opacity=0.6))
+    else:
+        out.append(path("M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sZ" % (
+            n(cx), n(cy + 4), n(cx - 4), n(cy - 18), n(cx + 10), n(cy - 30), n(cx + 20), n(cy - 24),
+            n(cx + 22), n(cy - 12), n(cx + 10), n(cy), n(cx), n(cy + 4)), fill=g, stroke=edge, stroke_width=1.6))
+        out.append(circle(cx + 12, cy - 18, 3.5, fill="#ffffff", fill_opacity=0.55))
+    out.append(ellipse(cx, cy + 4, 3.2, 12, fill="#4a2f16"))
+    out.append(path("M%s %sQ%s %s %s %sM%s %sQ%s %s %s %s" % (
+        n(cx - 1), n(cy - 7), n(cx - 5), n(cy - 16), n(cx - 9), n(cy - 18), n(cx + 1), n(cy - 7), n(cx + 5), n(cy - 16),
+        n(cx + 9), n(cy - 18)), fill="none", stroke="#4a2f16", stroke_width=1.5, stroke_linecap="round"))
+    return out
+
+
+def garden_button(name, w, h, top, mid, bottom, lip):
+    d = Defs()
+    g = d.linear(0, 6, 0, h - 10, [(0, top), (0.5, mid), (1, bottom)])
+    gl = d.linear(0, 8, 0, 46, [(0, "#ffffff", 0.55), (1, "#ffffff", 0.05)])
+    r = (h - 18) / 2
+    body = [rect(6, 14, w - 12, h - 18, rx=r, fill="#000000", fill_opacity=0.25),
+            rect(6, 10, w - 12, h - 18, rx=r, fill=lip),
+            rect(6, 4, w - 12, h - 20, rx=r - 1, fill=g, stroke="#ffffff", stroke_width=4),
+            rect(24, 11, w - 48, 30, rx=15, fill=gl)]
+    save(name, w, h, body, d)
+
+
+def garden():
+    # the window's panel: a wooden frame round a sunny meadow
+    d = Defs()
+    w, h = 660, 1020
+    wood = d.linear(0, 0, 0, h, [(0, "#c98a4a"), (0.5, "#a8672e"), (1, "#7e4a1e")])
+    sky = d.linear(0, 30, 0, 420, [(0, "#8fd3ff"), (1, "#e6f7ff")])
+    grass = d.linear(0, 300, 0, h - 30, [(0, "#9ad865"), (1, "#4f9a34")])
+    body = [rect(0, 8, w, h - 8, rx=44, fill="#000000", fill_opacity=0.3),
+            rect(0, 0, w, h - 8, rx=44, fill=wood, stroke="#5e3614", stroke_width=5),
+            rect(22, 22, w - 44, h - 52, rx=30, fill=sky),
+            path(smooth_d([(22, 330), (140, 290), (300, 320), (460, 280), (638, 315)]) + "L638 %s L22 %s Z" % (n(h - 30), n(h - 30)),
+                 fill=grass),
+            rect(22, 22, w - 44, h - 52, rx=30, fill="none", stroke="#5e3614", stroke_width=4)]
+    body.append(glow_disc(d, 540, 110, 70, "#fff4b0", 0.9))
+    body.append(circle(540, 110, 34, fill="#fff1a0"))
+    body += cloud(120, 120, 0.9), cloud(380, 90, 0.7)
+    for x, y in ((60, 60), (600, 60), (60, h - 70), (600, h - 70)):
+        body.append(circle(x, y, 9, fill="#e8c48a", stroke="#5e3614", stroke_width=2))
+    save("garden/panel", w, h, body, d)
+
+    # the field: a raised bed of dark soil with furrows
+    d = Defs()
+    w, h = 600, 700
+    soil = d.linear(0, 0, 0, h, [(0, "#8a5a34"), (1, "#5e3a1e")])
+    body = [rect(0, 10, w, h - 10, rx=36, fill="#000000", fill_opacity=0.25),
+            rect(0, 0, w, h - 10, rx=36, fill="#7a4a22", stroke="#4a2a10", stroke_width=5),
+            rect(16, 16, w - 32, h - 42, rx=26, fill=soil)]
+    for i in range(6):
+        y = 70 + i * 105
+        body.append(path("M40 %sQ%s %s %s %s" % (n(y), n(w / 2), n(y + 10), n(w - 40), n(y)), fill="none", stroke="#4a2c14",
+                         stroke_width=4, stroke_opacity=0.5, stroke_linecap="round"))
+    save("garden/field", w, h, body, d)
+
+    # one plot: a soil mound
+    d = Defs()
+    g = d.radial(50, 30, 60, [(0, "#a8734a"), (1, "#6a4222")])
+    save("garden/plot", 110, 60, [ellipse(55, 34, 52, 22, fill="#3a220e", fill_opacity=0.5),
+                                  ellipse(55, 30, 50, 20, fill=g, stroke="#4a2a10", stroke_width=2),
+                                  ellipse(44, 24, 20, 6, fill="#ffffff", fill_opacity=0.12)], d)
+
+    # the plants: [0] grown, [1] just sown, [2] sprouting, [3] budding
+    for name, stage in (("garden/plant_grown", 0), ("garden/plant_sown", 3), ("garden/plant_sprout", 2),
+                        ("garden/plant_bud", 1)):
+        d = Defs()
+        save(name, 90, 120, golden_plant(d, 45, 116, stage), d)
+
+    # a corner spot: a little bush with flowers where a butterfly rests
+    d = Defs()
+    leaf = d.radial(50, 40, 50, [(0, "#8fdc5a"), (1, "#3f8a2a")])
+    body = [ellipse(50, 70, 44, 10, fill="#000000", fill_opacity=0.2)]
+    for x, y, r in ((28, 50, 24), (72, 50, 24), (50, 36, 28)):
+        body.append(circle(x, y, r, fill=leaf, stroke="#2f6a1e", stroke_width=2))
+    for x, y, c in ((30, 40, "#ff8ab0"), (66, 34, "#ffe066"), (50, 58, "#ffffff"), (78, 56, "#ff8ab0")):
+        body += [circle(x, y, 6, fill=c, stroke="#c05a7a", stroke_width=1), circle(x, y, 2, fill="#ffb020")]
+    save("garden/spot", 100, 80, body, d)
+
+    d = Defs()
+    save("garden/butterfly_ready", 70, 60, butterfly(d, 35, 30, True, ("#fff2a0", "#f0a020", "#8a5210")), d)
+    d = Defs()
+    save("garden/butterfly_growing", 70, 60, butterfly(d, 30, 34, False, ("#d8ecff", "#7aa8e0", "#3a5a8a")), d)
+
+    # buttons: the collect button waiting (grey), the speed-up video (blue)
+    garden_button("garden/btn_wait", 250, 100, "#d6dbe2", "#a4acb8", "#7a8494", "#4e5664")
+    garden_button("garden/btn_speed", 250, 100, "#9ad8ff", "#3f9be8", "#1f62b8", "#16407e")
+
+    # the countdown's pill and the home button's bar
+    d = Defs()
+    g = d.linear(0, 0, 0, 56, [(0, "#3a2410"), (1, "#5e3a1e")])
+    save("garden/time_bg", 220, 56, [pill(2, 2, 216, 52, fill=g, stroke="#ffe08a", stroke_width=3)], d)
+    d = Defs()
+    g = d.linear(0, 0, 0, 34, [(0, "#4a5670"), (1, "#2a3248")])
+    save("garden/bar_growing", 120, 34, [pill(2, 2, 116, 30, fill=g, stroke="#ffffff", stroke_width=2.5)], d)
+    # the ready bar reads "READY" in the game's own letters
+    d = Defs()
+    g = d.linear(0, 0, 0, 34, [(0, "#ffe27a"), (1, "#e08a1a")])
+    save("garden/bar_ready", 120, 34, [pill(2, 2, 116, 30, fill=g, stroke="#ffffff", stroke_width=2.5),
+                                       label("READY", 60, 9, 16, 4, [("#7a3e0a", 3), ("#ffffff", 0)], track=6)], d)
+
+
 # ----------------------------------------------------------------------------- start screen UI
 
 def start_ui():
@@ -2850,4 +3017,5 @@ if __name__ == "__main__":
     start_ui()
     album_art()
     reward_art()
+    garden()
     print("wrote %d sprites under %s" % (len(written), ASSETS))

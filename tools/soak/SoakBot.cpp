@@ -15,6 +15,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputBlocker.h"
+#include "game/garden/HarvestRules.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
@@ -42,8 +43,8 @@ constexpr float kCanvasHalfW = 360, kCanvasHalfH = 640;
 
 // Buttons that start a video, open the store page or show an ad: never tapped.
 bool isVideo(const std::string& name) {
-  return name == "adBtn" || name == "adsBtn" || name == "videoBtn" || name == "adbox" || name == "playBtn" ||
-         name == "goodBtn";
+  return name == "adBtn" || name == "adsBtn" || name == "videoBtn" || name == "videoBtn2" || name == "adbox" ||
+         name == "playBtn" || name == "goodBtn";
 }
 
 // Buttons the player also leaves alone when nothing better is on screen: the sound
@@ -290,7 +291,17 @@ bool SoakBot::earnRoundPrice(const std::vector<Target>& buttons) {
 
 bool SoakBot::actHome(const std::vector<Target>& buttons) {
   if (watchVideo(buttons)) return true;
+  // A grown garden is collected: in its window first, else through the home button.
+  if (const Target* t = named(buttons, "collectBtn")) {
+    tap(*t, "collect the garden");
+    return true;
+  }
   if (answerWindow(buttons)) return true;
+  if (currentHarvest().ready)
+    if (const Target* t = named(buttons, "harvestBtn")) {
+      tap(*t, "the grown garden");
+      return true;
+    }
   const GameData& data = DataManager::GetGameData();
   if (data.stars < 20) chestTapped_ = false;
   if (data.stars >= 20 && !chestTapped_)
