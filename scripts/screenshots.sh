@@ -28,7 +28,8 @@ python3 "$root/scripts/screenshots.py" --bin "$build/frontends/tarnvale" --recor
 if [ "$docs" = yes ]; then
   dest="$root/docs/screenshots"
   mkdir -p "$dest"
-  rm -f "$dest"/*.png
+  # Only what this set makes is replaced: the pictures of the tap scripts in scripts/shots/
+  # (star chest, welcome back, album) stay.
   cp "$out"/540x960/*.png "$dest"/
   cp "$out/1080x2340/07-home.png" "$dest/tall-1080x2340-home.png"
   for shot in 16-win-streak 17-win-streak-step 18-streak-button; do
