@@ -23,6 +23,8 @@
 #include "game/table/ConstValue.h"
 #include "game/table/GameConfig.h"
 #include "game/table/GameControl.h"
+#include "game/table/CardKinds.h"
+#include "game/table/GreedyPlay.h"
 #include "services/LocalAdScreen.h"
 #include "shell/GameBoot.h"
 #include "shell/GameGlobals.h"
@@ -223,8 +225,32 @@ bool SoakBot::playCard(GameControl& g) {
     if (Card* c = ref.get(); c && c->m_direction == 1 && c->canClick && c->aboveCardLists.empty() && !c->m_jumping &&
                              g.checkPickCard(c) && !isRefused(&c->node()))
       playable.push_back(c);
-  // Some variety in which fitting card goes first, from the run's seed.
+  // Some variety in which fitting card goes first, from the run's seed; then the cards that
+  // start the longest run of plays go first, as a player who looks a few cards ahead.
   if (!playable.empty()) std::rotate(playable.begin(), playable.begin() + static_cast<long>(rng_() % playable.size()), playable.end());
+  if (const Card* waste = g.curCard.get(); waste && playable.size() > 1) {
+    std::vector<CardFace> open;
+    std::vector<char> tappable;
+    for (const auto& ref : g.gameCards)
+      if (Card* c = ref.get(); c && c->m_direction == 1 && c->aboveCardLists.empty() && !c->m_jumping) {
+        open.push_back(c->face());
+        tappable.push_back(c->canClick ? 1 : 0);
+      }
+    GreedyScratch scratch;
+    const std::vector<int>& runs = greedyRuns(
+        open, tappable, waste->face(),
+        chainBreakAllowed(static_cast<int>(g.undoCards.size()), static_cast<int>(g.drawCards.size())), scratch);
+    auto runOf = [&](const Card* card) {
+      size_t k = 0;
+      for (const auto& ref : g.gameCards)
+        if (Card* c = ref.get(); c && c->m_direction == 1 && c->aboveCardLists.empty() && !c->m_jumping) {
+          if (c == card) return runs[k];
+          ++k;
+        }
+      return 0;
+    };
+    std::stable_sort(playable.begin(), playable.end(), [&](const Card* a, const Card* b) { return runOf(a) > runOf(b); });
+  }
   for (Card* c : playable)
     if (auto p = reachPoint(&c->node())) {
       lastCard_ = c->node().handle();

@@ -43,7 +43,7 @@ struct SoakOptions {
   /// Game time one level may take, every retry included.
   float levelSeconds = 1800;
   /// Rounds of one level the player plays before the run stops.
-  int maxRounds = 8;
+  int maxRounds = 20;
   /// Every tap and every log line to stderr, as it happens.
   bool verbose = false;
 };

@@ -23,7 +23,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: tarnvale-soak --levels A-B --seed S [--data-dir DIR] [--assets DIR] [--verbose]\n";
+  std::cerr << "usage: tarnvale-soak --levels A-B --seed S [--data-dir DIR] [--assets DIR] [--max-rounds N] [--verbose]\n"
+               "  --max-rounds N: rounds the player tries a level before that counts as stuck (default 20)\n";
   return 2;
 }
 
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     args[key] = argv[++i];
   }
   for (const auto& [key, value] : args)
-    if (key != "--levels" && key != "--seed" && key != "--data-dir" && key != "--assets") return usage();
+    if (key != "--levels" && key != "--seed" && key != "--data-dir" && key != "--assets" && key != "--max-rounds")
+      return usage();
   long long from = 0, to = 0, seed = 0;
   if (!tools::parseLevelRange(args["--levels"], from, to) || to >= tarnvale::ConstValue::MaxLevel ||
       !tools::toInt(args["--seed"], seed))
@@ -53,6 +55,11 @@ int main(int argc, char** argv) {
   options.lastLevel = static_cast<int>(to);
   options.seed = static_cast<uint64_t>(seed);
   options.verbose = verbose;
+  if (args.count("--max-rounds")) {
+    long long rounds = 0;
+    if (!tools::toInt(args["--max-rounds"], rounds) || rounds < 1 || rounds > 1000) return usage();
+    options.maxRounds = static_cast<int>(rounds);
+  }
   options.assets = args.count("--assets") ? args["--assets"] : TARNVALE_DEFAULT_ASSETS;
   // Without a data folder the records go to a fresh one that is removed afterwards.
   std::filesystem::path scratch;
