@@ -26,6 +26,8 @@
 
 #include "engine/core/Math.h"
 
+// SDL_ttf's own name for TTF_Font, so the header need not include SDL_ttf.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 struct _TTF_Font;
 
 namespace engine {

@@ -13,7 +13,7 @@ bool StorageUtil::SaveData(const GameData& data) {
 GameData StorageUtil::LoadData() {
   const auto path = RecordsContext::filePath(kGameDataFile);
   auto loaded = loadGameDataFile(path);
-  if (loaded.state == records::FileState::Loaded) return std::move(*loaded.record);
+  if (loaded.state == records::FileState::Loaded) return *loaded.record;
   if (loaded.state == records::FileState::Missing) {
     const auto folder = RecordsContext::dataFolder();
     engine::logInfo("no Exists  " + (folder ? folder->string() : std::string()));

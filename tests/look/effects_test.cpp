@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -131,7 +132,7 @@ class Looks : public ::testing::TestWithParam<Look> {
     engine::Log::setQuiet(false);
   }
   void advance(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) eng->step(1.0f / 60);
+    for (long i = 0; i < std::lround(seconds * 60); ++i) eng->step(1.0f / 60);
   }
 
   std::vector<std::string> warnings;  // a missing picture, clip target or component says so here

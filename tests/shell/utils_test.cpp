@@ -2,6 +2,7 @@
 // the scene-change fades, driven by stepping the engine's clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ struct UtilsTest : ::testing::Test {
     Log::setQuiet(false);
   }
   void run(double seconds) {
-    const int n = static_cast<int>(seconds * 60 + 0.5);
+    const long n = std::lround(seconds * 60);
     for (int i = 0; i < n; ++i) engine.step(1.0f / 60);
   }
   int toasts() const {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "game/records/DataManager.h"
@@ -54,7 +55,7 @@ int play(std::map<std::string, std::string>& args, SimOptions options) {
     actions = std::move(*parsed);
   }
   if (args.count("--data-dir")) options.dataDir = args["--data-dir"];
-  RoundSim sim(options);
+  RoundSim sim(std::move(options));
   if (!sim.open(static_cast<int>(level), static_cast<uint64_t>(seed))) {
     std::cerr << "tarnvale-sim: level " << level << " could not be started (see the log above)\n";
     return 1;
@@ -76,7 +77,7 @@ int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
       !tools::toInt(args["--seed"], seed))
     return usage();
   if (args.count("--add5") && (!tools::toInt(args["--add5"], add5) || add5 < 0)) return usage();
-  RoundSim sim(options);
+  RoundSim sim(std::move(options));
   const auto start = std::chrono::steady_clock::now();
   long long rounds = 0;
   for (long long lv = from; lv <= to; ++lv) {
@@ -113,7 +114,7 @@ int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
     std::cout << j.dump() << "\n";
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << nlohmann::json{{"rounds", rounds}, {"wallSeconds", wall}, {"roundsPerSecond", wall > 0 ? rounds / wall : 0}}.dump()
+  std::cout << nlohmann::json{{"rounds", rounds}, {"wallSeconds", wall}, {"roundsPerSecond", wall > 0 ? static_cast<double>(rounds) / wall : 0}}.dump()
             << "\n";
   return 0;
 }
