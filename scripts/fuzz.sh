@@ -2,16 +2,22 @@
 # Runs one libFuzzer target for a bounded time: builds <name>_fuzz in the optimised clang
 # folder (scripts/clang-build.sh) and runs it seeded with fuzz/corpus/<name>/. Fails on any
 # crash, sanitizer finding, leak or per-input timeout; findings are left in
-# <build>/fuzz-<name>/artifacts. Usage: scripts/fuzz.sh <name> [seconds]   (default 120)
+# <build>/fuzz-<name>/artifacts. Usage: scripts/fuzz.sh [--no-build] <name> [seconds]
+# (default 120 s; --no-build when the target is already built, e.g. several run at once).
 # The targets are the tarnvale_add_fuzzer lines of fuzz/CMakeLists.txt.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${CLANG_BUILD_DIR:-$ROOT/build/clang}"
+build=1
+if [[ "${1:-}" == "--no-build" ]]; then
+  build=0
+  shift
+fi
 NAME="${1:-}"
 RUN_SECONDS="${2:-120}"
 
 if [[ -z "$NAME" ]] || ! [[ "$RUN_SECONDS" =~ ^[0-9]+$ ]] || ((RUN_SECONDS < 1)); then
-  echo "usage: $0 <name> [seconds]   (name: a tarnvale_add_fuzzer target of fuzz/CMakeLists.txt)" >&2
+  echo "usage: $0 [--no-build] <name> [seconds]   (name: a tarnvale_add_fuzzer target of fuzz/CMakeLists.txt)" >&2
   exit 2
 fi
 SEEDS="$ROOT/fuzz/corpus/$NAME"
@@ -20,7 +26,7 @@ if [[ ! -d "$SEEDS" ]]; then
   exit 2
 fi
 
-CLANG_BUILD_DIR="$BUILD" "$ROOT/scripts/clang-build.sh" "${NAME}_fuzz"
+if ((build)); then CLANG_BUILD_DIR="$BUILD" "$ROOT/scripts/clang-build.sh" "${NAME}_fuzz"; fi
 
 OUT="$BUILD/fuzz-$NAME"
 mkdir -p "$OUT/corpus" "$OUT/artifacts"
