@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the tree's .clang-tidy over every C++ source of a build (or the files
 # given), from the compile commands of a clang configure without precompiled headers.
-# Exit 1 when any check reports. About 20 CPU-seconds a file, so CI leaves it out; run it
-# before a merge, or on the files a change touches:
+# Exit 1 when any check reports. About half a minute of CPU a file (the whole tree took 35
+# minutes with 3 jobs), so CI leaves it out; run it before a merge, or on the files a
+# change touches:
 #   scripts/tidy.sh                       # the whole tree
 #   scripts/tidy.sh game/table/Card.cpp   # some files
 # (build folder: $TIDY_BUILD_DIR or build/tidy; JOBS=n to limit the parallel runs)
