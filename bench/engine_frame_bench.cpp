@@ -63,6 +63,7 @@ void BM_EngineFrame(benchmark::State& state) {
   Engine e;
   buildScreen(e);
   for (int i = 0; i < 120; ++i) e.step(1.0f / 60);  // warm: everything started, storage grown
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark library's loop idiom
   for (auto _ : state) e.step(1.0f / 60);
   state.counters["tweens"] = static_cast<double>(e.tweens().activeCount());
   state.counters["calls"] = static_cast<double>(e.scheduler().pendingCount());

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,7 +85,7 @@ struct Figures {
   double at(double q) const {
     std::vector<double> v = values;
     std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::lround(q * static_cast<double>(v.size() - 1))));
     return v[i];
   }
 };
@@ -200,7 +201,7 @@ json fortyCards() {
 
 // The assets, linked entry by entry, with level L's board replaced by the 40-card one.
 fs::path fortyCardAssets(const Options& o, const fs::path& root) {
-  const fs::path out = root / "assets40";
+  fs::path out = root / "assets40";
   fs::create_directories(out / "Maps");
   for (const auto& e : fs::directory_iterator(o.assets))
     if (e.path().filename() != "Maps") fs::create_directory_symlink(fs::absolute(e.path()), out / e.path().filename());

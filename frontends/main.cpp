@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -50,7 +51,7 @@ engine::EngineConfig engineConfig(const engine::LaunchOptions& o, const engine::
 void loadSounds(engine::AudioDevice& device) {
   const auto report = tarnvale::SoundBank::registerAll(device);
   engine::logDebug("synthesised " + std::to_string(report.clips) + " sounds in " +
-                   std::to_string(static_cast<int>(report.milliseconds + 0.5)) + " ms");
+                   std::to_string(std::lround(report.milliseconds)) + " ms");
 }
 
 // The window's sound: SDL2_mixer (else the silent device) with every clip of the game, made
@@ -70,7 +71,7 @@ engine::DeferredAudioDevice::Arrival openSound() {
   SDL_TLSCleanup();
   const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!a.note.empty()) a.note += "; ";
-  a.note += "sound ready after " + std::to_string(static_cast<int>(ms + 0.5)) + " ms (" +
+  a.note += "sound ready after " + std::to_string(std::lround(ms)) + " ms (" +
             std::to_string(a.clips.size()) + " clips)";
   return a;
 }

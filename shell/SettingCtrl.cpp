@@ -91,6 +91,8 @@ void SettingCtrl::start() {
   const AudioManger& audio = AudioManger::getInstance();
   isSound = audio.isSound;
   isMusic = audio.isMusic;
+  // sceneRoot() never returns null (at worst this node), which the analyzer cannot see.
+  // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
   Node* music = root->childNamed("Audio");
   audioMusic = engine::ComponentRef<engine::AudioSource>(music ? music->getComponent<engine::AudioSource>() : nullptr);
   if (!isSound) showSprite(soundBtn, soundSprites[1]);

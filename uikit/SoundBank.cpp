@@ -123,7 +123,8 @@ struct Recipe {
 // The major scale as steps from its root, continued over octaves.
 float majorStep(int degree) {
   static constexpr int kSteps[] = {0, 2, 4, 5, 7, 9, 11};
-  return static_cast<float>(12 * (degree / 7) + kSteps[degree % 7]);
+  const int octave = degree / 7;
+  return static_cast<float>(12 * octave + kSteps[degree % 7]);
 }
 
 // Matches in a run climb a major scale from C5: the player hears the run grow.

@@ -201,7 +201,7 @@ int runScript(HeadlessDriver& driver, std::istream& script, std::ostream& dumps,
       logError(at + "usage: " + usage);
       return 2;
     };
-    float f[5];
+    float f[5] = {};
     if (cmd == "tap") {
       if (w.size() != 2) return bad("tap PATH");
       const Node* n = driver.find(w[1]);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-DeferredAudioDevice::DeferredAudioDevice(std::future<Arrival> coming, std::vector<std::string> promised)
+DeferredAudioDevice::DeferredAudioDevice(std::future<Arrival> coming, const std::vector<std::string>& promised)
     : coming_(std::move(coming)) {
   for (const std::string& name : promised) entry(name);
 }

@@ -34,7 +34,7 @@ class DeferredAudioDevice final : public AudioDevice {
   };
 
   /// `promised`: names of the clips the arrival brings, known to findClip from the start.
-  DeferredAudioDevice(std::future<Arrival> coming, std::vector<std::string> promised);
+  DeferredAudioDevice(std::future<Arrival> coming, const std::vector<std::string>& promised);
   /// Waits for the arrival, so the other thread never outlives the device. (A promise
   /// broken over there, or an exception, counts as an arrival without sound.)
   ~DeferredAudioDevice() override;

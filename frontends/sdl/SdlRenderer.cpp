@@ -123,6 +123,8 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
   for (const engine::Node* root : world.roots()) visit(*root, toPixels, false, full);
 
   for (const Batch& b : batches_) {
+    // The texture pointer's own bits go into the hash.
+    // NOLINTNEXTLINE(bugprone-sizeof-expression)
     mixHash(hash_, &b.texture, sizeof b.texture);
     mixHash(hash_, &b.clip, sizeof b.clip);
   }
@@ -275,7 +277,7 @@ bool SdlRenderer::coversWindow(const Batch& b, int quad) const {
   if (!b.texture || !opaque_.count(b.texture)) return false;
   if (b.clipped && (b.clip.x > 0 || b.clip.y > 0 || b.clip.x + b.clip.w < width_ || b.clip.y + b.clip.h < height_))
     return false;
-  const SDL_Vertex* v = vertices_.data() + indices_[static_cast<size_t>(b.firstIndex + quad * 6)];
+  const SDL_Vertex* v = vertices_.data() + indices_[static_cast<size_t>(b.firstIndex) + static_cast<size_t>(quad) * 6];
   for (int i = 0; i < 4; ++i)
     if (v[i].color.a != 255) return false;
   // Upright, the whole picture, over every pixel: SDL truncates the blit's corner and size.
@@ -294,7 +296,7 @@ void SdlRenderer::drawBatchAsCopies(const Batch& b, int firstQuad) {
   int tw = 0, th = 0;
   if (b.texture) SDL_QueryTexture(b.texture, nullptr, nullptr, &tw, &th);
   for (int q = firstQuad; q < b.indexCount / 6; ++q) {
-    const int* idx = indices_.data() + b.firstIndex + q * 6;
+    const int* idx = indices_.data() + b.firstIndex + static_cast<ptrdiff_t>(q) * 6;
     const SDL_Vertex* v = vertices_.data() + idx[0];  // a quad's four corners: TL, TR, BR, BL
     const SDL_Color c = v[0].color;
     const bool upright = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
@@ -497,7 +499,7 @@ SDL_Texture* SdlRenderer::softDot() {
       const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
       const float d = std::sqrt(dx * dx + dy * dy);
       const float a = std::clamp(1 - d, 0.0f, 1.0f);
-      Uint8* p = px + y * s->pitch + x * 4;
+      Uint8* p = px + static_cast<ptrdiff_t>(y) * s->pitch + static_cast<ptrdiff_t>(x) * 4;
       p[0] = p[1] = p[2] = 255;
       p[3] = channel(a * a);
     }

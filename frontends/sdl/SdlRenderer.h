@@ -25,6 +25,8 @@
 #include "engine/core/Math.h"
 #include "frontends/sdl/SpriteDiskCache.h"
 
+// SDL_ttf's own name for TTF_Font, so the header need not include SDL_ttf.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 struct _TTF_Font;
 
 namespace engine {

@@ -55,7 +55,7 @@ std::vector<uint8_t> encodePasterAlbum(const PasterAlbum& album) {
   grid.shape = ArrayShape::Rectangular;
   grid.lengths = {kAlbumPages, kStickersPerPage};
   grid.element = TypeSpec::ofClass("Paster", library);
-  grid.values.reserve(kAlbumPages * kStickersPerPage);
+  grid.values.reserve(static_cast<size_t>(kAlbumPages) * kStickersPerPage);
   g.rootId = g.add(g.newArray(1));
   for (const auto& page : album) {
     for (const Paster& p : page) {

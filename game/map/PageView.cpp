@@ -226,15 +226,15 @@ void PageView::registerTemplateTypes() {
           error = "\"normalBtns\" and \"selectBtns\" are lists of node paths";
           return nullptr;
         }
-        float sensitivity = 2;
+        float given = 2;  // the swipe sensitivity
         if (const auto it = params.find("sensitivity"); it != params.end()) {
           if (!it->is_number()) {
             error = "\"sensitivity\": expected a number";
             return nullptr;
           }
-          sensitivity = it->get<float>();
+          given = it->get<float>();
         }
-        return node.addComponent<PageView>(std::move(normal), std::move(select), sensitivity);
+        return node.addComponent<PageView>(std::move(normal), std::move(select), given);
       });
   engine::Templates::registerComponent("MainPage", [](engine::Node& node, const nlohmann::json&, std::string&) {
     return node.addComponent<MainPage>();

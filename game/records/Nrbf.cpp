@@ -323,6 +323,8 @@ class Reader {
     }
   }
 
+  // Taken by value and moved into the table (the check misses the move in try_emplace).
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   void addString(int32_t id, std::string s) {
     countObject();
     if (id == 0) fail("object id 0 stands for no object");

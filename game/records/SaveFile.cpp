@@ -112,7 +112,7 @@ std::filesystem::path setAside(const std::filesystem::path& path, const std::str
   const std::string base = path.string() + ".unreadable-" + localTimeTag();
   std::error_code ec;
   for (int n = 0; n < 100; ++n) {
-    const std::filesystem::path target = n == 0 ? base : base + "-" + std::to_string(n);
+    std::filesystem::path target = n == 0 ? base : base + "-" + std::to_string(n);
     if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found) continue;
     std::filesystem::rename(path, target, ec);
     if (!ec) {

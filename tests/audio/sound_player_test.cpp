@@ -162,7 +162,7 @@ TEST_F(SoundPlayer, ClipsComeFromAssetFilesAndFromClipsMadeInCode) {
   made->path = "Audios/blip";
   made->sampleRate = 1000;
   made->channels = 2;
-  made->samples.assign(2 * 300, 0.5f);  // 0.3 s of stereo
+  made->samples.assign(size_t{2} * 300, 0.5f);  // 0.3 s of stereo
   eng->resources().registerSound("Audios/blip", made);
 
   AudioManger& audio = AudioManger::getInstance();

@@ -89,7 +89,7 @@ TEST(LevelChecker, EachBrokenLevelRuleIsCaught) {
     const char* where;  // the card or field named, "" for the file
     const char* rule;   // a part of the rule's words
   };
-  auto board = [](int level, std::function<void(MapData&)> change) {
+  auto board = [](int level, const std::function<void(MapData&)>& change) {
     return [level, change] {
       MapData m = level == kFrozenLevel ? frozenBoard() : smallBoard(level);
       change(m);

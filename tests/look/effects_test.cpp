@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -121,7 +122,7 @@ class Looks : public test::GameTest, public ::testing::WithParamInterface<Look> 
     stage = eng->world().createNode("stage", nullptr);
   }
   void advance(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) eng->step(1.0f / 60);
+    for (long i = 0; i < std::lround(seconds * 60); ++i) eng->step(1.0f / 60);
   }
 
   Node* stage = nullptr;

@@ -255,6 +255,7 @@ TEST_F(Results, ABadRatingLeavesTheRequestForLaterAGoodOneOpensTheStorePage) {
   EXPECT_EQ(log.countExact(storePage), 0);
 
   rate = open<tarnvale::RateLayer>("Prefabs/rate");
+  ASSERT_NE(rate, nullptr);
   driver->advance(0.5f);
   ASSERT_TRUE(driver->tap("rate/bg/goodBtn"));
   driver->frame();

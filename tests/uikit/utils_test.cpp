@@ -2,6 +2,7 @@
 // the scene-change fades, driven by stepping the engine's clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct UtilsTest : test::GameTest {
     canvas = eng->world().createNode("Canvas");
   }
   void run(double seconds) {
-    const int n = static_cast<int>(seconds * 60 + 0.5);
+    const long n = std::lround(seconds * 60);
     for (int i = 0; i < n; ++i) eng->step(1.0f / 60);
   }
   int toasts() const {

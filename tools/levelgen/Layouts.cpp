@@ -67,7 +67,7 @@ struct Sketch {
 };
 
 // Drops cards that land on the same spot (shapes built from overlapping parts).
-std::vector<Slot> unique(std::vector<Slot> in) {
+std::vector<Slot> unique(const std::vector<Slot>& in) {
   std::vector<Slot> out;
   for (const Slot& a : in) {
     const bool dup = std::any_of(out.begin(), out.end(), [&](const Slot& b) {

@@ -495,7 +495,7 @@ std::optional<std::pair<std::vector<CardData>, int>> placeOnSpot(const Layout& l
   std::vector<int> slots;
   for (size_t i = 0; i < layout.cards.size(); ++i)
     if (layout.cards[i].preCardList.empty()) slots.push_back(static_cast<int>(i));
-  if (g.lowestOpen && !slots.empty()) slots.resize(1);
+  if (g.lowestOpen && !slots.empty()) slots.erase(slots.begin() + 1, slots.end());  // only the first open card
   while (!slots.empty()) {
     const int s = takeOne(slots, rng);
     std::vector<CardData> cards = layout.cards;

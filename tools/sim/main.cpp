@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "game/records/DataManager.h"
@@ -58,7 +59,7 @@ int play(std::map<std::string, std::string>& args, SimOptions options) {
     actions = std::move(*parsed);
   }
   if (args.count("--data-dir")) options.dataDir = args["--data-dir"];
-  RoundSim sim(options);
+  RoundSim sim(std::move(options));
   if (!sim.open(static_cast<int>(level), static_cast<uint64_t>(seed))) {
     std::cerr << "tarnvale-sim: level " << level << " could not be started (see the log above)\n";
     return 1;
@@ -90,7 +91,7 @@ int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
       digest *= 1099511628211ull;
     }
   };
-  RoundSim sim(options);
+  RoundSim sim(std::move(options));
   const auto start = std::chrono::steady_clock::now();
   long long rounds = 0;
   for (long long lv = from; lv <= to; ++lv) {
@@ -133,7 +134,7 @@ int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
     std::cout << nlohmann::json{{"digest", hex}, {"rounds", rounds}}.dump() << "\n";
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << nlohmann::json{{"rounds", rounds}, {"wallSeconds", wall}, {"roundsPerSecond", wall > 0 ? rounds / wall : 0}}.dump()
+  std::cout << nlohmann::json{{"rounds", rounds}, {"wallSeconds", wall}, {"roundsPerSecond", wall > 0 ? static_cast<double>(rounds) / wall : 0}}.dump()
             << "\n";
   return 0;
 }
