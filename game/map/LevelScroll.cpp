@@ -514,11 +514,18 @@ void LevelScroll::openBox() {
   auto unlock = [self] {
     if (LevelScroll* map = self.get()) map->unlockNextMap();
   };
-  // The box window credits the page's rewards as soon as it has them.
+  // The box window credits the page's rewards as soon as it has them. The next page is
+  // saved as open in the same step: a player who leaves while the box is still up finds
+  // the next page at the next start, and the chest is never offered (and paid) again.
   WindowFrame* frame = window ? window->getComponent<WindowFrame>() : nullptr;
   if (box && !frame) {
     box->SetReward(rewards);
-    box->setCallBack(unlock);
+    TimeInfo& info = TimeManger::GetTimeInfo();
+    info.mapIndex += 1;
+    TimeManger::SetTimeInfo();
+    box->setCallBack([self] {
+      if (LevelScroll* map = self.get()) map->showNextMap();
+    });
     return;
   }
   // Without its window (a broken install) the chest cannot pay; the next page still opens,
@@ -533,10 +540,14 @@ void LevelScroll::openBox() {
 }
 
 void LevelScroll::unlockNextMap() {
-  playSound("magic_complete");
   TimeInfo& info = TimeManger::GetTimeInfo();
   info.mapIndex += 1;
   TimeManger::SetTimeInfo();
+  showNextMap();
+}
+
+void LevelScroll::showNextMap() {
+  playSound("magic_complete");
   MainScene* m = main();
   Node* under = m ? &m->node() : node().parent();
   // The sparkles cover the strip while it empties.

@@ -86,6 +86,9 @@ class LevelScroll : public engine::Component, public engine::DragHandler {
   void starCheckShake();
   /// Opens the next page (the page chest's box calls it when it closes).
   void unlockNextMap();
+  /// The page turn of unlockNextMap once the next page is already saved as open: the old
+  /// strip clears and the next page is shown.
+  void showNextMap();
 
   /// The record of item `index`, or null when the page file has none.
   const LvData* record(int index) const;

@@ -100,12 +100,16 @@ TEST_F(Flow, PagesChestOnLevelTwentyPaysOnceAsItOpensThenOpensTheNextPage) {
   ASSERT_NE(driver->find("MainScene/boxReward"), nullptr);
   EXPECT_EQ(text("MainScene/boxReward/root/rewards/item0/num"), "x500");
   EXPECT_EQ(data().coin, total + 500);
-  EXPECT_EQ(info().mapIndex, 0);
   {
-    tarnvale::DataManager::resetForTests();  // what a relaunch would read now
-    EXPECT_EQ(data().coin, total + 500);
-    EXPECT_EQ(data().tool_wild, tarnvale::GameData{}.tool_wild + 1);
+    // What a relaunch would read now: paid, and the next page open, so that a player who
+    // leaves with the box still up is never offered (nor paid) the chest again.
+    const auto game = tarnvale::loadGameDataFile(dataDir() / "game_data.fun");
+    ASSERT_TRUE(game.record);
+    EXPECT_EQ(game.record->coin, total + 500);
+    EXPECT_EQ(game.record->tool_wild, tarnvale::GameData{}.tool_wild + 1);
+    EXPECT_EQ(tarnvale::TimeManger::LoadData().mapIndex, 1);
   }
+  EXPECT_EQ(map()->startLv, 0) << "the strip still shows page 0 while the box is up";
   // Closed at the first moment its button takes a tap.
   bool tapped = false;
   for (int f = 0; f < 300 && !tapped; ++f) {
@@ -113,7 +117,6 @@ TEST_F(Flow, PagesChestOnLevelTwentyPaysOnceAsItOpensThenOpensTheNextPage) {
     if (!tapped) driver->frame();
   }
   ASSERT_TRUE(tapped);
-  EXPECT_EQ(info().mapIndex, 0);
   driver->advance(1.0f + 1.5f);  // the window shrinks away, then the page opens
   EXPECT_EQ(driver->find("MainScene/boxReward"), nullptr);
 

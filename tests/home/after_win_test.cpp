@@ -158,7 +158,8 @@ TEST_F(AfterWin, ChestOnLevelTwentyOpensTheNextPage) {
   EXPECT_EQ(data().coin, 500);
   EXPECT_EQ(data().life, 1);
   EXPECT_EQ(data().tool_wild, 1);
-  EXPECT_EQ(info().mapIndex, 0);
+  EXPECT_EQ(info().mapIndex, 1) << "saved open with the payment";
+  EXPECT_EQ(map()->startLv, 0) << "shown once the box has closed";
   ASSERT_TRUE(driver->tap("MainScene/boxReward/root/okBtn"));
   driver->advance(1.0f + 1.1f);  // the window shrinks away, then the page opens
   EXPECT_EQ(driver->find("MainScene/boxReward"), nullptr);
@@ -187,7 +188,8 @@ TEST_F(AfterWin, ChestHandsItsRewardsToTheBoxWindowAndWaitsForIt) {
   driver->advance(5.0f);
   ASSERT_TRUE(TestBox::closed);
   EXPECT_EQ(TestBox::given, (tarnvale::RewardList{{0, 500}, {1, 1}, {2, 1}}));
-  EXPECT_EQ(info().mapIndex, 0);
+  EXPECT_EQ(info().mapIndex, 1);
+  EXPECT_EQ(map()->startLv, 0);
   EXPECT_EQ(data().coin, 0);  // the window credits, not the map
   TestBox::closed();
   driver->advance(1.1f);
