@@ -164,6 +164,16 @@ int main(int argc, char** argv) {
     std::cerr << "tarnvale: " << why << "\n";
     return 2;
   }
+  // Without its assets the game would open on an empty screen: it says so once, on the
+  // terminal and (for a window run) in a message box, and does not start.
+  if (!options->demo && !options->writeSounds) {
+    if (const std::string why = tarnvale::checkAssets(options->assets); !why.empty()) {
+      std::cerr << "tarnvale: " << why << "\n";
+      if (!options->headless && !options->screenshot)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarnvale cannot start", why.c_str(), nullptr);
+      return 4;
+    }
+  }
   engine::Log::setMinLevel(options->verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
 
   if (options->writeSounds) return tarnvale::SoundBank::writeAll(*options->writeSounds) ? 0 : 1;

@@ -101,6 +101,9 @@ class Game:
                            capture_output=True, text=True, env=env, cwd=os.path.dirname(last))
         shutil.rmtree(d, ignore_errors=True)
         if p.returncode != 0:
+            failed = [l for l in p.stderr.splitlines() if ": expect " in l or ": shot " in l or ": tap " in l]
+            if failed:
+                sys.exit("screenshots: %s does not show what it claims:\n%s" % (last, "\n".join(failed)))
             sys.exit("screenshots: the run for %s failed (%d):\n%s" % (last, p.returncode, p.stderr[-3000:]))
 
 
@@ -163,6 +166,19 @@ def cards(dump):
         if n["name"] == "card" and p.endswith("GameScene/game/card") and a:
             image = [c for c in n["children"] if c["name"] == "image"]
             out.append({"pos": wp, "sprite": image[0].get("sprite", "") if image else ""})
+    for root in dump["roots"]:
+        walk(root, visit)
+    return out
+
+
+def special_parts(dump):
+    """The pictures on the board's cards (faces, arrows, ice), as a set of sprite names."""
+    out = set()
+
+    def visit(n, p, wp, a):
+        if "GameScene/game/" in p and a and n.get("sprite"):
+            out.add(n["sprite"])
+
     for root in dump["roots"]:
         walk(root, visit)
     return out
@@ -284,34 +300,56 @@ def scenarios(args, size):
     """(file name, Game, script) for every picture of one screen size."""
     out = []
     fresh = Game(args, 1, size)
-    out.append(("01-start", fresh, ["wait 0.9"]))
-    out.append(("02-deal", fresh, ["wait 3.2"]))
-    out.append(("03-guide", fresh, ["wait 6"]))
+    out.append(("01-start", fresh, ["wait 0.9", "expect StartScene exists true",
+                                    "expect StartScene/loadFrame activeInHierarchy true"]))
+    out.append(("02-deal", fresh, ["wait 3.2", "expect GameScene exists true",
+                                   "expect GameScene/game activeInHierarchy true"]))
+    out.append(("03-guide", fresh, ["wait 6", "expect GameScene exists true",
+                                    "expect GameScene/grade activeInHierarchy true"]))
 
+    # Level 355 is past the first level of the win streak, so its window opens over the home
+    # screen first and covers the start button; closed, the start button spends a life.
     g = Game(args, SPECIALS_LEVEL, size, PLAYER)
-    lines, _ = play(g, TO_ROUND, plays=3)
-    out.append(("04-specials", g, lines + ["wait 0.5"]))
+    dealt = TO_HOME + ["wait 1", "tap MainScene/winstreak/bg/closeBtn", "wait 1",
+                       "tap MainScene/PageView/content/page1/mainUi/startBtn", "wait 5"]
+    shown = special_parts(g.dump(dealt))
+    if not {"card/gongneng_hammer", "card/arrow_bg"} <= shown:
+        sys.exit("screenshots: %s: 04-specials: the deal of level %d shows no hammer and arrows, only %s" %
+                 (size, SPECIALS_LEVEL, sorted(shown)))
+    lines, _ = play(g, dealt, plays=3)
+    out.append(("04-specials", g, lines + ["wait 0.5", "expect GameScene exists true", "expect MainScene exists false",
+                                           "expect GameScene/game activeInHierarchy true",
+                                           "expect GameScene/panel activeInHierarchy false"]))
 
     g = Game(args, COMBO_LEVEL, size, PLAYER)
     lines, _ = play(g, TO_ROUND, plays=4)
-    out.append(("05-combo", g, lines))
+    out.append(("05-combo", g, lines + ["expect GameScene exists true",
+                                        "expect GameScene/topBg/dotBg activeInHierarchy true"]))
 
     lines, _ = play(fresh, ["wait 6"])
     lines = wait_for(fresh, lines, "GameScene/logo")
-    out.append(("06-win-logo", fresh, lines + ["wait 0.6"]))
+    out.append(("06-win-logo", fresh, lines + ["wait 0.6", "expect GameScene exists true",
+                                               "expect GameScene/logo activeInHierarchy true"]))
 
     home = Game(args, WIN_LEVEL, size, PLAYER)
-    out.append(("07-home", home, TO_HOME + ["wait 1"]))
-    out.append(("08-settings", home, TO_HOME + ["tap MainScene/topBg/setting/setBtn", "wait 0.8"]))
+    out.append(("07-home", home, TO_HOME + ["wait 1", "expect MainScene exists true",
+                                            "expect MainScene/PageView/content/page1/mainUi/startBtn "
+                                            "activeInHierarchy true"]))
+    out.append(("08-settings", home, TO_HOME + ["tap MainScene/topBg/setting/setBtn", "wait 0.8",
+                                                "expect MainScene exists true",
+                                                "expect MainScene/topBg/setting/musiceBtn activeInHierarchy true"]))
 
     lines, _ = play(home, TO_ROUND)
     lines = wait_for(home, lines, "GameScene/winLayer/bg/claimBtn")
     win = lines + ["wait 2.5"]
-    out.append(("09-win", home, win))
+    out.append(("09-win", home, win + ["expect GameScene exists true",
+                                       "expect GameScene/winLayer/bg/claimBtn activeInHierarchy true"]))
     back = wait_for(home, win + ["tap GameScene/winLayer/bg/claimBtn"], "MainScene/PageView")
-    out.append(("10-map-after-win", home, back + ["wait 1.2"]))
+    out.append(("10-map-after-win", home, back + ["wait 1.2", "expect MainScene exists true",
+                                                  "expect MainScene/PageView activeInHierarchy true"]))
 
-    out.append(("12-ad", home, win + ["tap GameScene/winLayer/bg/adBtn", "wait 1.5"]))
+    out.append(("12-ad", home, win + ["tap GameScene/winLayer/bg/adBtn", "wait 1.5", "expect GameScene exists true",
+                                      "expect Canvas/adVideo activeInHierarchy true"]))
 
     # The lose screen opens when a round with a match is given up from the round's settings
     # corner. With free undo the round does not stop a player who draws past a playable card.
@@ -325,18 +363,19 @@ def scenarios(args, size):
     else:
         lines += ["wait 1", "tap " + gear, "wait 0.8", "tap " + gear.rsplit("/", 1)[0] + "/quitBtn", "wait 1"]
         lines = wait_for(g, lines + ["tap GameScene/quitLayer/content/continueBtn"], "GameScene/loseLayer/bg/adBtn")
-        out.append(("11-lose", g, lines + ["wait 2"]))
+        out.append(("11-lose", g, lines + ["wait 2", "expect GameScene exists true",
+                                           "expect GameScene/loseLayer/bg/adBtn activeInHierarchy true"]))
     # The reward popup, through the home shop's free-coin video of a player with nothing
     # left: at rest, then its coins on their way to the counter. Each picture first checks
     # that it shows what it says.
     broke = Game(args, REWARD_LEVEL, size)
     popup = TO_HOME + ["tap MainScene/PageView/content/page1/videoBtn", "wait 0.8",
                        "tap MainScene/PageView/content/page0/shopPage/freeCoin/videoBtn", "wait 5.6",
-                       "tap Canvas/adVideo/card/closeBtn", "wait 0.9",
+                       "tap Canvas/adVideo/card/closeBtn", "wait 0.9", "expect MainScene exists true",
                        "expect MainScene/reward activeInHierarchy true", "expect MainScene/reward/claimBtn scale 1",
                        "expect MainScene/reward/title activeInHierarchy true"]
     out.append(("13-reward", broke, popup))
-    out.append(("14-reward-flight", broke, popup + ["tap MainScene/reward/claimBtn", "wait 0.75",
+    out.append(("14-reward-flight", broke, popup + ["tap MainScene/reward/claimBtn", "wait 0.75", "expect MainScene exists true",
                                                     "expect MainScene/reward activeInHierarchy true",
                                                     "expect MainScene/rewardCoin exists true",
                                                     "expect MainScene/topBg y 640"]))
@@ -344,10 +383,10 @@ def scenarios(args, size):
     # The first level's coin gift on a fresh save: the guide's offer, then its coins flying.
     lines, _ = play(fresh, ["wait 6"])
     lines = wait_for(fresh, lines, "MainScene/grade/textBg")
-    gift = lines + ["wait 0.8", "expect MainScene/grade/textBg activeInHierarchy true",
+    gift = lines + ["wait 0.8", "expect MainScene exists true", "expect MainScene/grade/textBg activeInHierarchy true",
                     "expect MainScene/grade/jinbiguang exists true"]
     out.append(("15-gift", fresh, gift))
-    out.append(("16-gift-flight", fresh, gift + ["tap MainScene/grade/panel", "wait 0.55",
+    out.append(("16-gift-flight", fresh, gift + ["tap MainScene/grade/panel", "wait 0.55", "expect MainScene exists true",
                                                  "expect MainScene/grade exists false",
                                                  "expect MainScene/coin_spine exists true"]))
     return out
@@ -359,9 +398,10 @@ def streak_scenarios(args, size):
     it shows what it claims."""
     out = []
     g = Game(args, STREAK_LEVEL, size, PLAYER, streak(4, 5))
-    home = TO_HOME + ["wait 1", "expect %s active true" % STREAK_BTN]
+    home = TO_HOME + ["wait 1", "expect MainScene exists true", "expect %s active true" % STREAK_BTN]
     out.append(("18-streak-button", g, home))
-    out.append(("16-win-streak", g, home + ["tap " + STREAK_BTN, "wait 1", "expect MainScene/winstreak exists true"]))
+    out.append(("16-win-streak", g, home + ["tap " + STREAK_BTN, "wait 1", "expect MainScene exists true",
+                                                "expect MainScene/winstreak exists true"]))
     g = Game(args, STREAK_LEVEL, size, PLAYER, streak(2, 5))
     lines, _ = play(g, TO_ROUND)
     lines = wait_for(g, lines, "GameScene/winLayer/bg/claimBtn")
@@ -369,18 +409,19 @@ def streak_scenarios(args, size):
     # step glows and the reward list is on its way down.
     lines = wait_for(g, lines + ["wait 2.5", "tap GameScene/winLayer/bg/claimBtn", "wait 0.5"], "MainScene/winstreak",
                      step=0.05)
-    out.append(("17-win-streak-step", g, lines + ["wait 1.6", "expect MainScene/winstreak/bg/bar/dot2 sprite "
+    out.append(("17-win-streak-step", g, lines + ["wait 1.6", "expect MainScene exists true",
+                                                  "expect MainScene/winstreak/bg/bar/dot2 sprite "
                                                    "ui/streak/reached_1"]))
 
     # The golden garden: grown on a first visit; sprouting half an hour after a collection
     # (the record is written with the local clock's second stamp, which the game reads).
     g = Game(args, GARDEN_LEVEL, size, PLAYER)
-    out.append(("25-garden-ready", g, TO_HOME + ["tap " + GARDEN_BTN, "wait 1.2",
+    out.append(("25-garden-ready", g, TO_HOME + ["tap " + GARDEN_BTN, "wait 1.2", "expect MainScene exists true",
                                                  "expect %s/collectBtn interactable true" % GARDEN,
                                                  "expect %s/videoBtn active true" % GARDEN,
                                                  "expect %s/tudi/ken1/hua sprite garden/plant_grown" % GARDEN]))
     g = Game(args, GARDEN_LEVEL, size, PLAYER, time=lambda: {"harvestTime": local_stamp() - GARDEN_GROWN_FOR})
-    out.append(("24-garden-growing", g, TO_HOME + ["tap " + GARDEN_BTN, "wait 1.2",
+    out.append(("24-garden-growing", g, TO_HOME + ["tap " + GARDEN_BTN, "wait 1.2", "expect MainScene exists true",
                                                    "expect %s/collectBtn interactable false" % GARDEN,
                                                    "expect %s/time active true" % GARDEN,
                                                    "expect %s/tudi/ken1/hua sprite garden/plant_sprout" % GARDEN]))
@@ -392,6 +433,24 @@ def local_stamp():
     return int((datetime.datetime.now() - datetime.datetime(1, 1, 1)).total_seconds())
 
 
+SCENES = ("StartScene", "MainScene", "GameScene")
+
+
+def check_claims(name, lines):
+    """Every picture says what it shows: after its last tap or wait, the script checks the
+    scene it is in and at least one node of what it claims to show."""
+    tail = []
+    for line in reversed(lines):
+        if not line.startswith("expect "):
+            break
+        tail.append(line)
+    scene = [l for l in tail if l.split()[1] in SCENES and l.split()[2:] == ["exists", "true"]]
+    nodes = [l for l in tail if l not in scene]
+    if not scene or not nodes:
+        sys.exit("screenshots: %s: the script must end with an expect of its scene (%s exists true) and of a "
+                 "node it shows before its shot" % (name, "|".join(SCENES)))
+
+
 def make_size(args, size):
     shots = scenarios(args, size) + streak_scenarios(args, size)
     outdir = os.path.join(args.out, size)
@@ -399,6 +458,7 @@ def make_size(args, size):
     # Each picture gets a run of its own from a fresh data folder (a second or two each):
     # the scripts of one set-up share a start but then go different ways.
     for name, game, lines in shots:
+        check_claims(name, lines)
         game.shoot(lines + ["shot %s.png" % name], os.path.join(outdir, name + ".end.png"))
         os.remove(os.path.join(outdir, name + ".end.png"))
         print("screenshots: %s/%s.png" % (outdir, name), flush=True)

@@ -1,7 +1,12 @@
 #include "shell/GameBoot.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -139,9 +144,65 @@ void registerGameComponents() {
   StartScene::registerTemplateType();
 }
 
+namespace {
+
+// The scenes a run can be in, by the names the scene manager gives them.
+constexpr std::array<std::string_view, 3> kSceneNames = {"StartScene", "MainScene", "GameScene"};
+// What an assets folder of this game holds at the least: the three screens' layouts.
+constexpr std::array<std::string_view, 3> kSceneLayouts = {"Scenes/StartScene.json", "Scenes/HomeScene.json",
+                                                           "Scenes/GameScene.json"};
+
+bool isSceneName(std::string_view name) {
+  return std::find(kSceneNames.begin(), kSceneNames.end(), name) != kSceneNames.end();
+}
+
+std::string sceneList() {
+  std::string list;
+  for (std::string_view name : kSceneNames) list += (list.empty() ? "" : ", ") + std::string(name);
+  return list;
+}
+
+// A press goes to "@X,Y" or to a node of one of the scenes ("Canvas/MainScene/..." or
+// "MainScene/..."): anything else could never be pressed and the run would wait for ever.
+std::string checkPress(const std::string& path) {
+  if (path.front() == '@') {
+    float x = 0, y = 0;
+    char rest = 0;
+    if (std::sscanf(path.c_str(), "@%f,%f%c", &x, &y, &rest) == 2) return {};
+    return "--press \"" + path + "\" is not a canvas point; write it @X,Y (for instance @-215,-470)";
+  }
+  std::string_view p = path;
+  if (p.starts_with("Canvas/")) p.remove_prefix(7);
+  const std::string_view scene = p.substr(0, p.find('/'));
+  if (isSceneName(scene)) return {};
+  return "--press \"" + path + "\" names no node of the game: a path starts with one of its scenes (" + sceneList() +
+         "), for instance Canvas/StartScene/playBtn";
+}
+
+}  // namespace
+
 std::string checkLaunchOptions(const engine::LaunchOptions& options) {
   if (options.level && *options.level > ConstValue::MaxLevel)
     return "--level goes up to " + std::to_string(ConstValue::MaxLevel) + ", not " + std::to_string(*options.level);
+  if (options.exitInScene && options.demo) return "--exit-in-scene waits for a scene of the game; --demo has none";
+  if (options.exitInScene && !isSceneName(*options.exitInScene))
+    return "--exit-in-scene \"" + *options.exitInScene + "\" is no scene of the game; its scenes are " + sceneList();
+  if (!options.demo)
+    for (const std::string& press : options.presses)
+      if (std::string why = checkPress(press); !why.empty()) return why;
+  return {};
+}
+
+std::string checkAssets(const std::filesystem::path& assets) {
+  std::error_code ec;
+  const std::filesystem::path where = std::filesystem::absolute(assets, ec);
+  const std::string shown = (ec ? assets : where).string();
+  if (!std::filesystem::is_directory(assets, ec))
+    return "the game's assets were not found: there is no folder " + shown + " (give their folder with --assets DIR)";
+  for (std::string_view layout : kSceneLayouts)
+    if (!std::filesystem::is_regular_file(assets / layout, ec))
+      return "the game's assets were not found in " + shown + ": it has no " + std::string(layout) +
+             " (give their folder with --assets DIR)";
   return {};
 }
 

@@ -19,7 +19,13 @@ class Engine;
 namespace tarnvale {
 
 /// Why the game cannot start with `options` ("--level goes up to 1000, not 1200"), or empty.
+/// Also refuses --exit-in-scene with no scene of the game and a --press that names no node of
+/// one of its scenes.
 std::string checkLaunchOptions(const engine::LaunchOptions& options);
+
+/// Why `assets` is not the game's assets folder (missing, empty, without the screens'
+/// layouts), naming where it looked; empty when it is.
+std::string checkAssets(const std::filesystem::path& assets);
 
 /// Registers the game's component types and scenes with `engine`, starts the app's
 /// services and loads "StartScene" (built at the end of the next frame). With --level N

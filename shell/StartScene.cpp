@@ -1,5 +1,9 @@
 #include "shell/StartScene.h"
 
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -9,11 +13,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/records/DataManager.h"
+#include "game/records/RecordsContext.h"
 #include "game/services/SDKApiToolClass.h"
 #include "game/table/ConstValue.h"
 #include "services/ServiceComponents.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
+#include "uikit/Utils.h"
 
 namespace tarnvale {
 namespace {
@@ -25,6 +31,22 @@ engine::Node* part(engine::Node& root, const char* path) {
   engine::Node* n = root.find(path);
   if (!n) engine::logWarn(std::string("StartScene: the layout has no \"") + path + "\"");
   return n;
+}
+
+const std::string kCannotKeepText = "This device does not let the game save: your progress will not be kept.";
+
+// Whether saves can land in `folder`: it exists (or can be made) and takes a new file.
+bool folderTakesSaves(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path probe = folder / ".write-check";
+  bool written = false;
+  {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    written = out && (out << 'x') && out.flush();
+  }
+  std::filesystem::remove(probe, ec);
+  return written;
 }
 
 }  // namespace
@@ -60,6 +82,15 @@ void StartScene::start() {
   if (!ConstValue::hasInitSdk) {
     ConstValue::hasInitSdk = true;
     SDKApiToolClass::getInstance().initAdSDK(makePlatformAdService);
+  }
+
+  // A data folder that takes no saves is told to the player once per run, not only logged.
+  if (const auto folder = RecordsContext::dataFolder(); folder && !toldCannotSave_) {
+    toldCannotSave_ = true;
+    if (!folderTakesSaves(*folder)) {
+      engine::logWarn("the data folder " + folder->string() + " takes no saves: progress will not be kept");
+      Utils::showNoPick(kCannotKeepText);
+    }
   }
 
   // The very first round opens straight from here; later the home screen comes first.

@@ -48,6 +48,8 @@ class StartScene : public engine::Component {
   int percent_ = 0;
   bool loaded_ = false;
   bool warnedCancelled_ = false;
+  /// The player has been told this run that the data folder takes no saves (once a process).
+  static inline bool toldCannotSave_ = false;
 };
 
 }  // namespace tarnvale

@@ -184,6 +184,9 @@ bool sameValue(const std::string& got, const std::string& want) {
 int runScript(HeadlessDriver& driver, std::istream& script, std::ostream& dumps, const std::string& scriptName,
               const ShotHook& shot) {
   int result = 0;
+  // The line of the last failed `expect` since the last shot: a picture after it would not
+  // show what the script claims, so it is not taken.
+  int failedCheck = 0;
   int lineNo = 0;
   std::string line;
   std::vector<std::string> w;
@@ -245,20 +248,27 @@ int runScript(HeadlessDriver& driver, std::istream& script, std::ostream& dumps,
         logWarn(at + "expect " + w[1] + " " + w[2] + ": " +
                 (driver.find(w[1]) ? "unknown field \"" + w[2] + "\"" : std::string("no such node")));
         result = std::max(result, 1);
+        failedCheck = lineNo;
       } else if (!sameValue(*got, want)) {
         logWarn(at + "expect " + w[1] + " " + w[2] + ": got \"" + *got + "\", want \"" + want + "\"");
         result = std::max(result, 1);
+        failedCheck = lineNo;
       }
     } else if (cmd == "shot") {
       if (w.size() != 2 || w[1].empty()) return bad("shot FILE");
       // Without a renderer the rest of the script still checks what it can.
-      if (!shot) {
+      if (failedCheck) {
+        logWarn(at + "shot " + w[1] + ": not taken, the check on line " + std::to_string(failedCheck) +
+                " failed, so the picture would not show what the script says");
+        result = std::max(result, 1);
+      } else if (!shot) {
         logWarn(at + "shot " + w[1] + ": no renderer in this run (use --screenshot with --script)");
         result = std::max(result, 1);
       } else if (!shot(w[1])) {
         logWarn(at + "shot " + w[1] + ": not written");
         result = std::max(result, 1);
       }
+      failedCheck = 0;
     } else {
       logError(at + "unknown command \"" + cmd + "\"");
       return 2;

@@ -10,7 +10,8 @@
 //   timescale S                set the engine's time scale
 //   dump [PATH]                write the scene (or a subtree) as one JSON line
 //   expect PATH FIELD VALUE    compare a field (see HeadlessDriver::field) with VALUE
-//   shot FILE                  draw the current frame into a PNG (needs a renderer: see ShotHook)
+//   shot FILE                  draw the current frame into a PNG (needs a renderer: see ShotHook);
+//                              not taken (and the run fails) after an `expect` that failed since the last shot
 // A failed expect is reported and the script goes on; an unknown command or a bad line
 // stops it. The exit code is 0 when every line passed.
 #pragma once

@@ -26,6 +26,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> args, const std::string& defaultAssets,
                                                 std::string& error) {
   LaunchOptions o;
+  bool afterGiven = false;
   o.assets = defaultAssets;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
@@ -80,6 +81,7 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
         return std::nullopt;
       }
       o.after = seconds;
+      afterGiven = true;
     } else if (flag == "--headless") {
       o.headless = true;
     } else if (flag == "--script") {
@@ -121,6 +123,10 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
       error = "unknown flag \"" + flag + "\"";
       return std::nullopt;
     }
+  }
+  if (afterGiven && !o.screenshot) {
+    error = "--after is the game time before the picture of --screenshot; give --screenshot FILE too";
+    return std::nullopt;
   }
   if (o.script && !o.headless && !o.screenshot) {
     error = "--script runs with --headless, or with --screenshot to draw its shots";

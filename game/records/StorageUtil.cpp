@@ -21,7 +21,7 @@ GameData StorageUtil::LoadData() {
   }
   if (loaded.state == records::FileState::Missing) {
     const auto folder = RecordsContext::dataFolder();
-    engine::logInfo("no Exists  " + (folder ? folder->string() : std::string()));
+    engine::logDebug("no Exists  " + (folder ? folder->string() : std::string()));
   }
   // From here on the file exists, as after every first start.
   GameData fresh;

@@ -146,10 +146,8 @@ void GameControl::payMeterReward(int kind) {
 }
 
 void GameControl::addDot(int color) {
-  const HitKindInfo info = hitKindInfo(hitType);
   Node* dot = picture(world(), "dot", dotBg, isRedColor(color) ? "ui/combo_dot_red" : "ui/combo_dot_black", {24, 24});
-  const float k = static_cast<float>(hitDotList.size());
-  dot->setLocalPosition(Vec3{k * info.spacing + info.offset, 0, 0});
+  dot->setLocalPosition(Vec3{meterDotX(hitType, static_cast<int>(hitDotList.size())), 0, 0});
   hitDotList.push_back(dot);
 }
 
@@ -178,6 +176,9 @@ void GameControl::showHitType() {
     img->setSprite(rewardSf[static_cast<size_t>(hitType)]);
     img->setNativeSize();
   }
+  // Each kind's ring sits at its own x: the meters are of different lengths.
+  const Vec3 at = hitReward->localPosition();
+  hitReward->setLocalPosition(Vec3{meterRewardX(hitType), at.y, at.z});
 }
 
 void GameControl::setHitType(int tt) {

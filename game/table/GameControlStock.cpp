@@ -353,12 +353,11 @@ void GameControl::undoHit() {
     offNums -= 1;
     return;
   }
-  const HitKindInfo info = hitKindInfo(lastHitType);
   for (int k = 0; k < offIndex; ++k) {
     Node* dot = world().createNode("dot", dotBg);
     dot->setSize({24, 24});
     dot->addComponent<engine::Image>("ui/combo_dot_red")->setRaycastTarget(false);
-    dot->setLocalPosition(Vec3{static_cast<float>(k) * info.spacing + info.offset, 0, 0});
+    dot->setLocalPosition(Vec3{meterDotX(lastHitType, k), 0, 0});
     hitDotList.push_back(dot);
   }
   hitNums = offIndex;

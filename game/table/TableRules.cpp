@@ -63,6 +63,13 @@ HitKindInfo hitKindInfo(int kind) {
   }
 }
 
+float meterDotX(int kind, int k) {
+  const HitKindInfo info = hitKindInfo(kind);
+  return kMeterFirstSlotX + static_cast<float>(k) * info.spacing + info.offset;
+}
+
+float meterRewardX(int kind) { return meterDotX(kind, hitKindInfo(kind).need - 1) + kMeterRingPastLastSlot; }
+
 std::string matchSoundName(int matchNums) {
   if (matchNums <= 10) return "match_card" + std::to_string(matchNums);
   return "match_card_fire" + std::to_string((matchNums - 1) % 18 + 1);

@@ -40,6 +40,13 @@ struct HitKindInfo {
 /// Kinds 0 (a wild card), 1 (an extra stock card) and 2 (20 coins). Other values take
 /// kind 0's dot layout, which is what undo uses for a meter that never changed kind.
 HitKindInfo hitKindInfo(int kind);
+/// Where the meter's pieces sit, in x from the meter's left end (its pivot): dot k (from 0)
+/// in the k-th slot the art draws, the reward icon in the ring at the meter's right end.
+/// The art puts the first slot 28 px in and the ring 44 px past the last slot.
+inline constexpr float kMeterFirstSlotX = 28;
+inline constexpr float kMeterRingPastLastSlot = 44;
+float meterDotX(int kind, int k);
+float meterRewardX(int kind);
 /// Sound of the n-th match of a run (n from 1).
 std::string matchSoundName(int matchNums);
 

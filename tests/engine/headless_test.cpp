@@ -160,6 +160,14 @@ TEST_F(HeadlessTest, ShotsGoToTheFrontEndsHookAtTheScriptsMoment) {
   EXPECT_EQ(runWith("shot a.png b.png\n"), 2);
   EXPECT_EQ(shots.size(), 3u);  // neither malformed line reached the hook
 
+  // A shot after a failed check is not taken: it would not show what the script claims.
+  // The next check that holds makes the shot after it count again.
+  writable = true;
+  EXPECT_EQ(runWith("expect Canvas/bg/lvText text Level 355\nshot specials.png\nshot next.png\n"), 1);
+  EXPECT_EQ(log.countWith({"shots.script:2", "specials.png", "not taken", "line 1 failed"}), 1);
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_EQ(shots.back().first, "next.png");
+
   // Headless, with no renderer: logged, failed, and the checks after it still run.
   std::string dumps;
   EXPECT_EQ(run("shot board.png\ndump Canvas/bg\n", &dumps), 1);

@@ -74,6 +74,8 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
       {{"--level", "99999999999"}, "--level"},
       {{"--after", "-1"}, "--after"},
       {{"--after", "nan"}, "--after"},
+      {{"--after", "2"}, "--screenshot"},
+      {{"--headless", "--after", "2"}, "--screenshot"},
       {{"--screenshot"}, "needs a value"},
       {{"--script", "s.txt"}, "--headless"},
       {{"--dump"}, "--headless"},

@@ -134,7 +134,8 @@ TEST_F(Play, ADrawBreaksTheMeterAndRemembersItForUndo) {
   ASSERT_TRUE(g.onUndoClick());
   ASSERT_EQ(g.hitDotList.size(), 3u);
   EXPECT_EQ(g.hitNums, 3);
-  const float xs[] = {3.2f, 32.2f, 61.2f};
+  // Rebuilt in the slots they lit (the meter of kind 1: first slot 28 px in, 29 px apart).
+  const float xs[] = {31.2f, 60.2f, 89.2f};
   for (size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(g.hitDotList[k]->localPosition().x, xs[k]);
   // A second draw on an empty meter only counts; its undo finds nothing to rebuild.
   settle();
@@ -195,6 +196,74 @@ TEST_F(Play, RefusedTapsAndTheLockedStock) {
   setWaste(1, 1, Wild);
   EXPECT_FALSE(draw());
   EXPECT_TRUE(tap(0));
+}
+
+}  // namespace
+}  // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+// The meter's picture (the art tool's combo meter): a bar from 4 px in to the reward ring,
+// 38 px high round the middle, and the ring 30 px in from the right end, 29 px round.
+struct Rect {
+  float l, b, r, t;
+  bool inside(const Rect& o) const { return l >= o.l - 0.01f && r <= o.r + 0.01f && b >= o.b - 0.01f && t <= o.t + 0.01f; }
+};
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+  return os << "[" << r.l << ".." << r.r << " x " << r.b << ".." << r.t << "]";
+}
+Rect worldRect(const engine::Node& n) {
+  float l, b, r, t;
+  n.localRect(l, b, r, t);
+  const engine::Vec2 lo = n.localToWorld({l, b}), hi = n.localToWorld({r, t});
+  return {lo.x, lo.y, hi.x, hi.y};
+}
+/// A rectangle given in the meter's own pixels (x from its left end, y from its middle).
+Rect onMeter(const engine::Node& meter, float l, float b, float r, float t) {
+  float ml, mb, mr, mt;
+  meter.localRect(ml, mb, mr, mt);
+  const engine::Vec2 lo = meter.localToWorld({ml + l, b}), hi = meter.localToWorld({ml + r, t});
+  return {lo.x, lo.y, hi.x, hi.y};
+}
+
+TEST_F(Play, MeterDotsAndRewardSitInsideTheMeterAtEveryKindAndScreenShape) {
+  struct Shape {
+    int w, h;
+  };
+  for (const Shape s : {Shape{1080, 2520}, Shape{720, 1280}, Shape{1536, 2048}}) {
+    for (const int kind : {0, 1, 2}) {
+      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " kind " + std::to_string(kind));
+      setup.screenWidth = s.w;
+      setup.screenHeight = s.h;
+      GameControl& g = open(3, runLevel(8, 2));
+      g.setHitType(kind);
+      const int need = tarnvale::hitKindInfo(kind).need;
+      playRun(0, need - 1);
+      ASSERT_EQ(g.hitDotList.size(), static_cast<size_t>(need - 1));
+      const engine::Node& meter = *g.dotBg;
+      const float width = meter.size().x;
+      const float ringX = width - 30;
+      const Rect bar = onMeter(meter, 4, -19, ringX - 29, 19);
+      const Rect ring = onMeter(meter, ringX - 29, -29, ringX + 29, 29);
+      float previous = -1e9f;
+      for (engine::Node* dot : g.hitDotList) {
+        const Rect r = worldRect(*dot);
+        EXPECT_TRUE(r.inside(bar)) << "dot " << r << " outside the bar " << bar;
+        EXPECT_GT(r.l, previous) << "dots overlap";
+        previous = r.r;
+      }
+      // The slot of the match that fills the meter (its dot shows for the frame of the fill).
+      const float lastX = tarnvale::meterDotX(kind, need - 1);
+      const Rect last = onMeter(meter, lastX - 12, -12, lastX + 12, 12);
+      EXPECT_TRUE(last.inside(bar)) << "last slot " << last << " outside the bar " << bar;
+      EXPECT_GT(last.l, previous) << "the last slot overlaps the dot before it";
+      const Rect icon = worldRect(*g.hitReward);
+      EXPECT_TRUE(icon.inside(ring)) << "reward icon " << icon << " outside the ring " << ring;
+      TearDown();
+      SetUp();
+    }
+  }
 }
 
 }  // namespace
