@@ -91,7 +91,7 @@ def badge(name, pos, start="0", size=44, font=24, **kw):
 def paster_page():
     children = [
         # taller and wider than the canvas, so that a tall screen or a neighbour page never shows past it
-        node("bg", size=(900, 2800), comps=[image("paster/album_bg")]),
+        node("bg", size=(720, 2800), comps=[image("paster/album_bg")]),
         node("title", (0, 548), (520, 104), [image("ui/results/ribbon")],
              [label("Text", (0, 8), (420, 60), "Sticker Album", 42)]),
         node("infoBtn", (300, 556), (64, 64), [image("paster/info", raycast=True), button()]),
