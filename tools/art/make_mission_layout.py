@@ -53,7 +53,7 @@ def text(s, size=32, bold=True, align=None):
 
 def open_row(i):
     kids = [node("icon", (-225, 0), (96, 96), [image("missions/icon_1")]),
-            node("Text", (-20, 32), (300, 40), [text("Mission", 26, True, "left")], color=INK),
+            node("Text", (-20, 32), (310, 40), [text("Mission", 22, True, "left")], color=INK),
             node("bar", (-40, -12), (260, 26), [image("missions/bar_bg")],
                  children=[node("fill", None, (260, 26), [image("missions/bar_fill", fill=0)])]),
             node("Text2", (-40, -46), (260, 30), [text("0/30", 22, True)], color=INK),
