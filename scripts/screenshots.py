@@ -44,6 +44,9 @@ GARDEN_LEVEL = 6  # past the garden's guide
 GARDEN_BTN = "MainScene/PageView/content/page1/harvestBtn"
 GARDEN = "MainScene/harvest"
 GARDEN_GROWN_FOR = 1500  # seconds: the plants are sprouting, 35 minutes to go
+MISSION_LEVEL = 20  # past the home guide's mission step
+TASK_BTN = "MainScene/PageView/content/page1/taskBtn"
+MISSIONS = "MainScene/page4"
 TO_ROUND = TO_HOME + ["tap MainScene/PageView/content/page1/mainUi/startBtn", "wait 5"]
 FACE_DOWN = "card/pai_bg"
 SUITS = ("fang", "mei", "ai", "hei", "red", "black")
@@ -52,9 +55,10 @@ SUITS = ("fang", "mei", "ai", "hei", "red", "black")
 class Game:
     """One scenario's set-up (level, records, screen size) and the runs that plan it."""
 
-    def __init__(self, args, level, size, records=None, time=None):
+    def __init__(self, args, level, size, records=None, time=None, files=None):
         self.bin, self.recbin, self.level, self.size, self.records = args.bin, args.records, level, size, records
         self.time = time  # a function giving the time-keyed record's fields for this run
+        self.files = files or {}  # further records: file name -> its JSON
         self.work = args.work
 
     def _data(self):
@@ -72,6 +76,9 @@ class Game:
                 record = dict({"class": "TimeInfo"}, **self.time())
                 subprocess.run([self.recbin, "write", os.path.join(data, "time_info_data.fun")],
                                input=json.dumps(record), text=True, check=True)
+            for name, record in self.files.items():
+                subprocess.run([self.recbin, "write", os.path.join(data, name)], input=json.dumps(record), text=True,
+                               check=True)
         return d, data, extra
 
     def _command(self, data, extra):
@@ -425,7 +432,25 @@ def streak_scenarios(args, size):
                                                    "expect %s/collectBtn interactable false" % GARDEN,
                                                    "expect %s/time active true" % GARDEN,
                                                    "expect %s/tudi/ken1/hua sprite garden/plant_sprout" % GARDEN]))
+    # The daily missions: today's three at rest, and a round's completion of the second row.
+    for name, done, wait, expect in (("26-missions", 0, 1.2, "View/miss2 active true"),
+                                     ("27-missions-row", 6, 2.0, "View/complete2 active true")):
+        g = Game(args, MISSION_LEVEL, size, PLAYER, time=missions_day, files={"task_data.fun": held_missions(done)})
+        out.append((name, g, TO_HOME + ["tap " + TASK_BTN, "wait %s" % wait, "expect %s/%s" % (MISSIONS, expect)]))
     return out
+
+
+def missions_day():
+    """Today's mission day with two missions done and one paid change made."""
+    return {"taskDay": datetime.datetime.now().timetuple().tm_yday, "completeMissionNum": 2, "changeCount": 1}
+
+
+def held_missions(second_row_count):
+    """Three held missions (Club cards, wins, coins); the second counts `second_row_count` of 3 wins."""
+    rows = [(2, 30, 17), (8, 3, second_row_count or 1), (10, 500, 220)]
+    return {"class": "List<Task>", "tasks": [
+        {"id": k, "withoutLosing": False, "gold": 0, "targetNum": t, "completeNum": c, "percent": c / t, "finish": False}
+        for k, t, c in rows]}
 
 
 def local_stamp():

@@ -36,6 +36,7 @@
 #include "game/album/PasterLayer.h"
 #include "game/garden/HarvestLayer.h"
 #include "game/garden/HarvestTimer.h"
+#include "game/missions/TaskPage.h"
 #include "game/album/PasterPage.h"
 #include "game/album/PasterReward.h"
 #include "game/album/RecoveryLayer.h"
@@ -129,6 +130,8 @@ void registerGameComponents() {
   // The golden garden.
   HarvestLayer::registerTemplateType();
   HarvestTimer::registerTemplateType();
+  // The daily missions.
+  TaskPage::registerTemplateType();
   // The sticker album.
   PasterPage::registerTemplateType();
   PasterLayer::registerTemplateType();

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/map/PageView.h"
+#include "game/missions/MissionRules.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
@@ -412,7 +413,9 @@ bool MainScene::WelComeBack() {
 }
 
 bool MainScene::OpenTaskLayer() {
-  if (TimeManger::GetTimeInfo().taskDay == dayKey()) {
+  // Not a new mission day (or a clock set back before the day of the last deal): the day's
+  // missions are loaded so that rounds count toward them.
+  if (!missionDayDue(TimeManger::GetTimeInfo(), engine().settings(), RecordsContext::clock())) {
     TaskManager::GetTaskList();
     return false;
   }

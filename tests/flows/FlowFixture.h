@@ -24,6 +24,7 @@
 #include "game/map/LevelScroll.h"
 #include "game/map/MainScene.h"
 #include "game/map/PageView.h"
+#include "game/missions/TaskPage.h"
 #include "uikit/WindowFrame.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
@@ -152,12 +153,13 @@ class Flow : public test::GameTest {
   }
 
   /// Names of the windows that hold the home screen until closed, in draw order: the
-  /// frames of windows not in the game yet and the win-streak window.
+  /// frames of windows not in the game yet, the missions and the win-streak window.
   std::vector<std::string> openFrames() const {
     std::vector<std::string> names;
     if (tarnvale::MainScene* m = home())
       for (engine::Node* child : m->node().children())
-        if ((child->getComponent<tarnvale::WindowFrame>() || child->getComponent<tarnvale::WinStreak>()) &&
+        if ((child->getComponent<tarnvale::WindowFrame>() || child->getComponent<tarnvale::WinStreak>() ||
+             child->getComponent<tarnvale::TaskPage>()) &&
             !child->destroyPending())
           names.push_back(child->name());
     return names;
@@ -182,7 +184,13 @@ class Flow : public test::GameTest {
       if (names.empty() && chests.empty()) return;
       driver->advance(chests.empty() ? 0.5f : 2.0f);  // they pop in; a chest opens first
       for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        EXPECT_TRUE(driver->tap("MainScene/" + *it + "/bg/closeBtn")) << *it;
+        if (*it == "page4") {
+          // The missions close once their completions and packs have played.
+          runUntil([&] { return shown("MainScene/page4/closeBtn"); }, 12, "the missions' close button");
+          EXPECT_TRUE(driver->tap("MainScene/page4/closeBtn"));
+        } else {
+          EXPECT_TRUE(driver->tap("MainScene/" + *it + "/bg/closeBtn")) << *it;
+        }
         driver->frame();
       }
       for (auto it = chests.rbegin(); it != chests.rend(); ++it) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/ui/ScrollView.h"
+#include "game/missions/TaskPage.h"
 #include "game/records/TimeKeys.h"
 #include "game/records/RecordsContext.h"
 #include "game/table/GameConfig.h"
@@ -74,7 +75,6 @@ TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
     const char* frame;
   };
   const Case cases[] = {
-      {"MainScene/PageView/content/page1/taskBtn", "\"Prefabs/page4\"", "page4"},
       {"MainScene/topBg/lifeBtn", "\"package/freeplay\"", "freeplay"},
       {"MainScene/PageView/content/page1/packBtn", "\"package/luxury\"", "luxury"},
   };
@@ -96,12 +96,14 @@ TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
 }
 
 TEST_F(Home, WelcomeBackGiftComesOnceADayAndLeadsToTheMissions) {
-  // The windows that opened by themselves (the gift's own window, or the frame of the
-  // missions page, which is not in the game yet), in draw order.
+  // The windows that opened by themselves (the gift's own window, or the missions page),
+  // in draw order.
   auto frames = [&] {
     std::vector<std::string> names;
     for (engine::Node* child : home()->node().children())
-      if ((child->getComponent<tarnvale::WindowFrame>() || child->name() == "welcomeBack") && !child->destroyPending())
+      if ((child->getComponent<tarnvale::WindowFrame>() || child->getComponent<tarnvale::TaskPage>() ||
+           child->name() == "welcomeBack") &&
+          !child->destroyPending())
         names.push_back(child->name());
     return names;
   };

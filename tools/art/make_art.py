@@ -2942,6 +2942,119 @@ def album_art():
     album_parts()
 # ----------------------------------------------------------------------------- reward popup
 
+# ----------------------------------------------------------------------------- daily missions
+
+def mission_icon(kind):
+    """The round badge of a mission kind (1..13) on its row, 96 x 96."""
+    d = Defs()
+    ring = {1: "#e84a5f", 2: "#3b4a66", 3: "#e84a5f", 4: "#3b4a66", 5: "#8a5ad8", 6: "#9a9a9a", 7: "#f0a020",
+            8: "#2fa85a", 9: "#f0a020", 10: "#d89a10", 11: "#ff7a2a", 12: "#2f8ad8", 13: "#2fa8a0"}[kind]
+    bg = d.radial(44, 38, 52, [(0, "#ffffff"), (1, "#e6eefb")])
+    body = [circle(48, 51, 44, fill="#000000", fill_opacity=0.2),
+            circle(48, 48, 44, fill=ring),
+            circle(48, 48, 36, fill=bg)]
+    if kind in (1, 2, 3, 4):
+        pip_kind, fam = {1: ("diamond", "red"), 2: ("club", "black"), 3: ("heart", "red"), 4: ("spade", "black")}[kind]
+        body.append(pip(pip_kind, 48, 49, 46, pip_fill(d, fam)))
+    elif kind == 5:  # the wild card: a card with a rainbow star
+        body += [rect(28, 22, 40, 54, rx=7, fill="#6a3ab8", stroke="#3a1a78", stroke_width=3, transform="rotate(-10 48 49)"),
+                 poly(star_points(48, 49, 16, 7), fill="#ffe066", stroke="#c08a10", stroke_width=2)]
+    elif kind == 6:
+        body.append(circle(48, 48, 12, fill="#c8c8c8"))
+    elif kind == 7:  # stars
+        body.append(poly(star_points(48, 50, 26, 12), fill="#ffd23a", stroke="#b07a10", stroke_width=3, stroke_linejoin="round"))
+    elif kind == 8:  # a cup
+        body += [path("M30 26 L66 26 L62 50 Q48 62 34 50 Z", fill="#ffd23a", stroke="#9a6a10", stroke_width=3),
+                 path("M30 32 Q18 32 22 44 Q26 50 34 50", fill="none", stroke="#9a6a10", stroke_width=4),
+                 path("M66 32 Q78 32 74 44 Q70 50 62 50", fill="none", stroke="#9a6a10", stroke_width=4),
+                 rect(44, 58, 8, 10, fill="#d8a020"), rect(34, 66, 28, 8, rx=3, fill="#9a6a10")]
+    elif kind == 9:  # three stars
+        for cx, cy, r in ((28, 56, 13), (68, 56, 13), (48, 40, 17)):
+            body.append(poly(star_points(cx, cy, r, r * 0.45), fill="#ffd23a", stroke="#b07a10", stroke_width=2,
+                             stroke_linejoin="round"))
+    elif kind == 10:  # a stack of coins
+        for i in range(3):
+            y = 64 - i * 11
+            body += [ellipse(48, y + 3, 22, 8, fill="#9a6a10"), ellipse(48, y, 22, 8, fill="#ffd23a", stroke="#b07a10",
+                                                                     stroke_width=2)]
+    elif kind == 11:  # the combo meter's flame
+        body += [path("M48 18 C60 34 70 42 66 60 C63 72 55 78 48 78 C38 78 30 70 30 60 C30 48 40 44 42 32 C46 40 50 42 48 18 Z",
+                      fill="#ff7a2a", stroke="#b0400a", stroke_width=3),
+                 path("M48 50 C54 58 58 62 56 68 C54 74 42 74 41 67 C40 60 46 58 48 50 Z", fill="#ffe066")]
+    elif kind == 12:  # a turning-back arrow
+        body += [path("M66 60 A20 20 0 1 0 40 30", fill="none", stroke="#2f8ad8", stroke_width=9, stroke_linecap="round"),
+                 poly([(28, 20), (48, 22), (36, 40)], fill="#2f8ad8")]
+    elif kind == 13:  # five more cards
+        body += [rect(22, 30, 30, 40, rx=5, fill="#ffffff", stroke="#2fa8a0", stroke_width=3, transform="rotate(-12 37 50)"),
+                 rect(32, 26, 30, 40, rx=5, fill="#ffffff", stroke="#2fa8a0", stroke_width=3),
+                 path(text_d("+5", 38, 36, 22, 2), fill="none", stroke="#1f7a74", stroke_width=5, stroke_linecap="round",
+                      stroke_linejoin="round")]
+    save("missions/icon_%d" % kind, 96, 96, body, d)
+
+
+def mission_bar(name, w, h, top, bottom, rim):
+    d = Defs()
+    g = d.linear(0, 0, 0, h, [(0, top), (1, bottom)])
+    r = h / 2
+    save(name, w, h, [rect(0, 0, w, h, rx=r, fill=rim), rect(3, 3, w - 6, h - 6, rx=r - 3, fill=g),
+                      rect(r, 5, w - 2 * r, (h - 10) * 0.35, rx=(h - 10) * 0.17, fill="#ffffff", fill_opacity=0.35)], d)
+
+
+def missions():
+    for kind in range(1, 14):
+        mission_icon(kind)
+
+    # an open mission's row and a completed one
+    for name, top, bottom, rim in (("missions/row", "#fffaf0", "#f3e2c4", "#c89a5a"),
+                                   ("missions/row_done", "#e9fbe0", "#c5efb0", "#5aa83a")):
+        d = Defs()
+        w, h = 600, 140
+        g = d.linear(0, 0, 0, h, [(0, top), (1, bottom)])
+        save(name, w, h, [rect(0, 6, w, h - 6, rx=26, fill="#000000", fill_opacity=0.18),
+                          rect(0, 0, w, h - 6, rx=26, fill=g, stroke=rim, stroke_width=4)], d)
+
+    # the check mark of a completed row
+    d = Defs()
+    g = d.linear(0, 0, 0, 90, [(0, "#7ee05a"), (1, "#2f9a2a")])
+    save("missions/check", 90, 90, [circle(45, 48, 40, fill="#000000", fill_opacity=0.2), circle(45, 45, 40, fill=g,
+                                    stroke="#ffffff", stroke_width=5),
+                                    path("M24 46 L39 61 L67 31", fill="none", stroke="#ffffff", stroke_width=10,
+                                         stroke_linecap="round", stroke_linejoin="round")], d)
+
+    mission_bar("missions/bar_bg", 260, 26, "#c9b28a", "#e3d3b4", "#8a6a3a")
+    mission_bar("missions/bar_fill", 260, 26, "#9be870", "#3fae3a", "#2f7a22")
+    mission_bar("missions/day_bar_bg", 580, 34, "#5a3a20", "#7a5232", "#3a2210")
+    mission_bar("missions/day_bar_fill", 580, 34, "#ffe27a", "#f0a020", "#a8600a")
+
+    # a sticker pack on the day's bar: a foil packet with a star
+    d = Defs()
+    foil = d.linear(0, 0, 0, 86, [(0, "#ff9ad0"), (0.5, "#c05ad8"), (1, "#6a3ab8")])
+    save("missions/pack", 70, 86, [rect(4, 8, 62, 76, rx=10, fill="#000000", fill_opacity=0.22),
+                                   rect(4, 4, 62, 76, rx=10, fill=foil, stroke="#ffffff", stroke_width=4),
+                                   path("M4 18 L66 18 M4 66 L66 66", stroke="#ffffff", stroke_width=3, stroke_opacity=0.6),
+                                   poly(star_points(35, 42, 16, 7), fill="#ffe066", stroke="#c08a10", stroke_width=2)], d)
+
+    # the window's parchment panel and the countdown's plate
+    d = Defs()
+    w, h = 680, 1040
+    paper = d.linear(0, 0, 0, h, [(0, "#fff3d6"), (1, "#f0d6a4")])
+    save("missions/panel", w, h, [rect(0, 10, w, h - 10, rx=44, fill="#000000", fill_opacity=0.3),
+                                  rect(0, 0, w, h - 10, rx=44, fill="#b8743a", stroke="#6a3a14", stroke_width=5),
+                                  rect(18, 18, w - 36, h - 46, rx=30, fill=paper),
+                                  rect(18, 18, w - 36, h - 46, rx=30, fill="none", stroke="#8a5226", stroke_width=3)], d)
+    d = Defs()
+    save("missions/time_bg", 300, 56, [rect(0, 0, 300, 56, rx=28, fill="#6a3a14", fill_opacity=0.85),
+                                       circle(30, 28, 16, fill="#ffffff"),
+                                       path("M30 18 L30 28 L38 33", fill="none", stroke="#6a3a14", stroke_width=4,
+                                            stroke_linecap="round")], d)
+    # the season's lock over the rows
+    d = Defs()
+    save("missions/lock", 120, 140, [path("M30 62 L30 42 A30 30 0 0 1 90 42 L90 62", fill="none", stroke="#8a8a9a",
+                                          stroke_width=14),
+                                     rect(14, 60, 92, 74, rx=14, fill="#c8a040", stroke="#7a5a10", stroke_width=4),
+                                     circle(60, 92, 10, fill="#5a3a10"), rect(56, 96, 8, 20, fill="#5a3a10")], d)
+
+
 def scaled(body, cx, cy, k):
     """`body` drawn around (cx, cy) at k times its size."""
     return group(body, transform="translate(%s %s) scale(%s) translate(%s %s)" % (n(cx), n(cy), n(k), n(-cx), n(-cy)))
@@ -3018,4 +3131,5 @@ if __name__ == "__main__":
     album_art()
     reward_art()
     garden()
+    missions()
     print("wrote %d sprites under %s" % (len(written), ASSETS))

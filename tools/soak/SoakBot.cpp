@@ -16,6 +16,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputBlocker.h"
 #include "game/garden/HarvestRules.h"
+#include "game/missions/MissionRules.h"
+#include "game/missions/TaskManager.h"
+#include "game/missions/TaskPage.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
@@ -315,8 +318,61 @@ bool SoakBot::earnRoundPrice(const std::vector<Target>& buttons) {
   return false;
 }
 
+bool SoakBot::actMissions(const std::vector<Target>& buttons) {
+  Node* window = driver_->find("MainScene/page4");
+  TaskPage* page = window && !window->destroyPending() ? window->getComponent<TaskPage>() : nullptr;
+  if (!page) return false;
+  if (page->busy()) {
+    waiting_ = true;  // a completion, a pack or a new set plays: nothing to tap until it ends
+    return false;
+  }
+  // Now and then the player pays to change a mission they do not like, when the coins
+  // leave enough for the next round.
+  const GameData& data = DataManager::GetGameData();
+  const int price = changeCost(TimeManger::GetTimeInfo().changeCount);
+  if (!changedMission_ && data.coin >= price + 2 * GameConfig::getCostByLv(data.curlevel) && rng_() % 3 == 0) {
+    changedMission_ = true;
+    const std::string row = "miss" + std::to_string(1 + rng_() % 3);
+    for (const Target& t : buttons)
+      if (t.node->name() == "btn" && t.node->parent() && t.node->parent()->name() == row) {
+        const int before = data.coin;
+        tap(t, "change mission " + row);
+        if (DataManager::GetGameData().coin != before - price)
+          fault("a mission change took " + std::to_string(before - DataManager::GetGameData().coin) + " coins, not " +
+                std::to_string(price));
+        ++missionChanges_;
+        return true;
+      }
+  }
+  return false;  // the window is answered (closed) as any other
+}
+
+void SoakBot::checkMissions() {
+  const TimeInfo& info = TimeManger::GetTimeInfo();
+  if (info.packetLv < 0 || info.packetLv > kPacksPerDay)
+    fault("the day's sticker packs stand at " + std::to_string(info.packetLv));
+  if (info.completeMissionNum < 0) fault("the day's completed missions stand at " + std::to_string(info.completeMissionNum));
+  if (info.changeCount < 0 || info.changeCount > kChangesCounted)
+    fault("the day's paid changes stand at " + std::to_string(info.changeCount));
+  if (info.packetLv > seenPackets_ && info.taskDay == missionDay_ && info.packetLv != seenPackets_ + 1)
+    fault("the sticker packs jumped from " + std::to_string(seenPackets_) + " to " + std::to_string(info.packetLv));
+  if (info.taskDay == missionDay_ && info.completeMissionNum < seenCompleted_)
+    fault("the day's completed missions went back from " + std::to_string(seenCompleted_) + " to " +
+          std::to_string(info.completeMissionNum));
+  if (info.taskDay != missionDay_) ++missionDays_;
+  missionDay_ = info.taskDay;
+  seenPackets_ = info.packetLv;
+  seenCompleted_ = info.completeMissionNum;
+  const auto& held = TaskManager::curTaskLists;
+  if (!held.empty() && held.size() != 3) fault("the player holds " + std::to_string(held.size()) + " missions");
+  for (const Task& t : held)
+    if (t.id < 1 || t.id > 13 || t.id == 6 || t.targetNum <= 0) fault("a held mission of kind " + std::to_string(t.id) + " cannot be right");
+}
+
 bool SoakBot::actHome(const std::vector<Target>& buttons) {
   if (watchVideo(buttons)) return true;
+  if (actMissions(buttons)) return true;
+  if (waiting_) return false;
   // A grown garden is collected: in its window first, else through the home button.
   if (const Target* t = named(buttons, "collectBtn")) {
     tap(*t, "collect the garden");
@@ -338,6 +394,14 @@ bool SoakBot::actHome(const std::vector<Target>& buttons) {
       return true;
     }
   if (earnRoundPrice(buttons)) return true;
+  if (data.curlevel >= kMissionLevel && missionsLevel_ != data.curlevel)
+    if (const Target* t = named(buttons, "taskBtn")) {
+      missionsLevel_ = data.curlevel;
+      changedMission_ = false;
+      ++missionVisits_;
+      tap(*t, "the missions");
+      return true;
+    }
   if (const Target* t = named(buttons, "startBtn")) {
     // Now and then the player looks at one of the home screen's features first.
     if (!explored_) {
@@ -461,6 +525,7 @@ bool SoakBot::act() {
 
 void SoakBot::checkRecords() {
   const GameData& data = DataManager::GetGameData();
+  checkMissions();
   if (data.coin < 0) fault("coins went below 0: " + std::to_string(data.coin));
   if (data.life < 0) fault("lives went below 0: " + std::to_string(data.life));
   if (GameControl* g = ConstValue::gameControl.get(); g && g->roundWon()) {

@@ -92,6 +92,10 @@ class SoakBot {
   bool act();
   bool actStart(const std::vector<Target>& buttons);
   bool actHome(const std::vector<Target>& buttons);
+  /// The missions window in front: waits for its rows, sometimes pays for a change.
+  bool actMissions(const std::vector<Target>& buttons);
+  /// The day's mission counters stay in range and only rise within a day.
+  void checkMissions();
   bool actRound(const std::vector<Target>& buttons);
   /// The button that closes or answers the window in front, else false.
   bool answerWindow(const std::vector<Target>& buttons);
@@ -135,6 +139,18 @@ class SoakBot {
   bool roundSeen_ = false;      ///< the current round scene has been counted
   bool wonSinceLevelChange_ = false;
   bool chestTapped_ = false;
+  // The missions: the level whose visit is done, and what the day's counters were.
+  int missionsLevel_ = 0;
+  bool changedMission_ = false;
+  int missionDay_ = -1;
+  int seenPackets_ = 0;
+  int seenCompleted_ = 0;
+ public:
+  /// What the run did with the missions, for the tool's summary.
+  int missionVisits_ = 0;
+  int missionChanges_ = 0;
+  int missionDays_ = 0;
+ private:
   /// The full star chest was opened since the level began: its 20 stars are gone by right.
   bool chestOpened_ = false;
   double roundBusySince_ = -1;

@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
                 << std::fixed << std::setprecision(1) << r.seconds << " nodes " << r.nodes << " tweens " << r.tweens
                 << " coins " << r.coins << " free-videos " << r.freeVideos << std::endl;
     });
+    std::cout << "missions visits " << bot.missionVisits_ << " changes " << bot.missionChanges_ << " days "
+              << bot.missionDays_ << "\n";
   }
   if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
   for (const auto& f : faults) std::cout << "FAULT " << f << "\n";
