@@ -18,7 +18,9 @@ using namespace engine;
 
 struct Ticker : Component {
   int ticks = 0;
-  void awake() override { defineMethod("Timer", [this] { ++ticks; }); }
+  void awake() override {
+    defineMethod("Timer", [this] { ++ticks; });
+  }
 };
 
 void buildScreen(Engine& e) {

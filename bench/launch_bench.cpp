@@ -120,7 +120,8 @@ std::optional<json> launch(const Options& o, std::vector<std::string> args, cons
   const pid_t pid = fork();
   if (pid == 0) {
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", o.video.c_str(), 1);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
+      _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -277,8 +278,8 @@ int roundRun(const Options& o, const fs::path& root) {
     const fs::path data = root / ("run" + std::to_string(i));
     fs::remove_all(data);
     fs::copy(warm, data, fs::copy_options::recursive);
-    std::vector<std::string> args = {"--data-dir", data.string(), "--assets", assets, "--press", kPlayButton,
-                                     "--press", kStreakClose, "--press", kStartButton};
+    std::vector<std::string> args = {"--data-dir", data.string(), "--assets",   assets,    "--press",
+                                     kPlayButton,  "--press",     kStreakClose, "--press", kStartButton};
     for (int d = 0; d < o.draws; ++d) args.insert(args.end(), {"--press", kStock});
     args.insert(args.end(), {"--quit-after", std::to_string(o.seconds)});
     int64_t forkedAt = 0;
@@ -317,7 +318,8 @@ int roundRun(const Options& o, const fs::path& root) {
     for (const auto& f : t.frames) {
       // The round's drawn frames, after its first one (that one builds the textures).
       if (f.at("at") <= first->at("at") || f.at("at") >= idleFrom || !f.at("drew")) continue;
-      const double u = static_cast<double>(f.at("update_cpu")) / 1e6, p = static_cast<double>(f.at("prepare_cpu")) / 1e6;
+      const double u = static_cast<double>(f.at("update_cpu")) / 1e6,
+                   p = static_cast<double>(f.at("prepare_cpu")) / 1e6;
       const double d = static_cast<double>(f.at("draw_cpu")) / 1e6, s = static_cast<double>(f.at("present_cpu")) / 1e6;
       update.add(u);
       prepare.add(p);

@@ -95,30 +95,32 @@ void saveBench(benchmark::State& state, const char* name, Save save) {
 }
 
 void BM_LoadGameData(benchmark::State& s) {
-  loadBench(s, "game_data.fun", [](const fs::path& p) { return saveGameDataFile(p, sampleGame()); }, loadGameDataFile);
+  loadBench(
+      s, "game_data.fun", [](const fs::path& p) { return saveGameDataFile(p, sampleGame()); }, loadGameDataFile);
 }
 void BM_SaveGameData(benchmark::State& s) {
   const GameData d = sampleGame();
   saveBench(s, "game_data.fun", [&](const fs::path& p) { return saveGameDataFile(p, d); });
 }
 void BM_LoadTimeInfo(benchmark::State& s) {
-  loadBench(s, "time_info_data.fun", [](const fs::path& p) { return saveTimeInfoFile(p, sampleTime()); },
-            loadTimeInfoFile);
+  loadBench(
+      s, "time_info_data.fun", [](const fs::path& p) { return saveTimeInfoFile(p, sampleTime()); }, loadTimeInfoFile);
 }
 void BM_SaveTimeInfo(benchmark::State& s) {
   const TimeInfo t = sampleTime();
   saveBench(s, "time_info_data.fun", [&](const fs::path& p) { return saveTimeInfoFile(p, t); });
 }
 void BM_LoadTaskList(benchmark::State& s) {
-  loadBench(s, "task_data.fun", [](const fs::path& p) { return saveTaskList(p, sampleTasks()); }, loadTaskList);
+  loadBench(
+      s, "task_data.fun", [](const fs::path& p) { return saveTaskList(p, sampleTasks()); }, loadTaskList);
 }
 void BM_SaveTaskList(benchmark::State& s) {
   const auto tasks = sampleTasks();
   saveBench(s, "task_data.fun", [&](const fs::path& p) { return saveTaskList(p, tasks); });
 }
 void BM_LoadPasterAlbum(benchmark::State& s) {
-  loadBench(s, "paster_data.fun", [](const fs::path& p) { return savePasterAlbum(p, sampleAlbum()); },
-            loadPasterAlbum);
+  loadBench(
+      s, "paster_data.fun", [](const fs::path& p) { return savePasterAlbum(p, sampleAlbum()); }, loadPasterAlbum);
 }
 void BM_SavePasterAlbum(benchmark::State& s) {
   const PasterAlbum a = sampleAlbum();
@@ -137,19 +139,23 @@ void codecBench(benchmark::State& state, Encode encode, Decode decode) {
 
 void BM_CodecGameData(benchmark::State& s) {
   const GameData d = sampleGame();
-  codecBench(s, [&] { return encodeGameData(d); }, [](std::span<const uint8_t> b) { return decodeGameData(b); });
+  codecBench(
+      s, [&] { return encodeGameData(d); }, [](std::span<const uint8_t> b) { return decodeGameData(b); });
 }
 void BM_CodecTimeInfo(benchmark::State& s) {
   const TimeInfo t = sampleTime();
-  codecBench(s, [&] { return encodeTimeInfo(t); }, [](std::span<const uint8_t> b) { return decodeTimeInfo(b); });
+  codecBench(
+      s, [&] { return encodeTimeInfo(t); }, [](std::span<const uint8_t> b) { return decodeTimeInfo(b); });
 }
 void BM_CodecTaskList(benchmark::State& s) {
   const auto tasks = sampleTasks();
-  codecBench(s, [&] { return encodeTaskList(tasks); }, [](std::span<const uint8_t> b) { return decodeTaskList(b); });
+  codecBench(
+      s, [&] { return encodeTaskList(tasks); }, [](std::span<const uint8_t> b) { return decodeTaskList(b); });
 }
 void BM_CodecPasterAlbum(benchmark::State& s) {
   const PasterAlbum a = sampleAlbum();
-  codecBench(s, [&] { return encodePasterAlbum(a); }, [](std::span<const uint8_t> b) { return decodePasterAlbum(b); });
+  codecBench(
+      s, [&] { return encodePasterAlbum(a); }, [](std::span<const uint8_t> b) { return decodePasterAlbum(b); });
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct EngineConfig {
   std::filesystem::path assetsRoot = "assets";
   std::filesystem::path dataFolder;  ///< empty: no disk (settings in memory)
   uint64_t seed = 1;
-  int screenWidth = 720;   ///< real screen size in pixels, for the fit rules
+  int screenWidth = 720;  ///< real screen size in pixels, for the fit rules
   int screenHeight = 1280;
   LocalClock* localClock = nullptr;  ///< null: the system clock
   AudioDevice* audio = nullptr;      ///< null: silent
@@ -78,7 +78,10 @@ class Engine {
 
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
-  void setScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+  void setScreenSize(int w, int h) {
+    screenWidth_ = w;
+    screenHeight_ = h;
+  }
   /// The fit factor a = (W * 1280) / (H * 720) of the reference canvas.
   float fitFactor() const;
 

@@ -28,8 +28,8 @@ Node* sprite(engine::Engine& e, Node* parent, const char* name, const std::strin
   return n;
 }
 
-Node* label(engine::Engine& e, Node* parent, const char* name, const std::string& text, int size, Vec2 pos,
-            Vec2 box, bool bold = false) {
+Node* label(engine::Engine& e, Node* parent, const char* name, const std::string& text, int size, Vec2 pos, Vec2 box,
+            bool bold = false) {
   Node* n = e.world().createNode(name, parent);
   auto* t = n->addComponent<engine::Text>(text, size);
   t->setBold(bold);
@@ -60,7 +60,8 @@ void buildDemoScene(engine::Engine& e) {
   const float angles[] = {18, 0, -18};
   const float xs[] = {-170, 0, 170};
   for (int i = 0; i < 3; ++i) {
-    Node* card = sprite(e, fan, i == 1 ? "cardFront" : "card", i == 1 ? "demo/card" : "demo/card_back", {xs[i], i == 1 ? 20.0f : 0.0f});
+    Node* card = sprite(e, fan, i == 1 ? "cardFront" : "card", i == 1 ? "demo/card" : "demo/card_back",
+                        {xs[i], i == 1 ? 20.0f : 0.0f});
     card->setLocalScale(1.3f);
     card->setLocalEuler({0, 0, angles[i]});
     if (i == 2) card->setAlpha(0.45f);
@@ -79,7 +80,8 @@ void buildDemoScene(engine::Engine& e) {
   auto run = std::make_shared<int>(0);
   star->addComponent<engine::Button>()->addClick([star, run, &tw] {
     *run = *run % 12 + 1;
-    const std::string name = *run <= 10 ? "match_card" + std::to_string(*run) : "match_card_fire" + std::to_string(*run);
+    const std::string name =
+        *run <= 10 ? "match_card" + std::to_string(*run) : "match_card_fire" + std::to_string(*run);
     tarnvale::AudioManger::getInstance().PlaySound(name, 0);
     tw.kill(star);
     star->setLocalScale(1);

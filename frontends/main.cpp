@@ -71,8 +71,8 @@ engine::DeferredAudioDevice::Arrival openSound() {
   SDL_TLSCleanup();
   const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!a.note.empty()) a.note += "; ";
-  a.note += "sound ready after " + std::to_string(std::lround(ms)) + " ms (" +
-            std::to_string(a.clips.size()) + " clips)";
+  a.note +=
+      "sound ready after " + std::to_string(std::lround(ms)) + " ms (" + std::to_string(a.clips.size()) + " clips)";
   return a;
 }
 

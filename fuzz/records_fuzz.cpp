@@ -53,10 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (nrbf::write(*reread.graph) != canonical) broken("writing is not stable");
 
   const nrbf::Graph& g = *read.graph;
-  checkRecord(g, [](const nrbf::Graph& x) { return decodeGameData(x); }, encodeGameData, "GameData");
-  checkRecord(g, [](const nrbf::Graph& x) { return decodeTimeInfo(x); }, encodeTimeInfo, "TimeInfo");
-  checkRecord(g, [](const nrbf::Graph& x) { return decodeTaskList(x); }, encodeTaskList, "task list");
-  checkRecord(g, [](const nrbf::Graph& x) { return decodePasterAlbum(x); }, encodePasterAlbum, "album");
+  checkRecord(
+      g, [](const nrbf::Graph& x) { return decodeGameData(x); }, encodeGameData, "GameData");
+  checkRecord(
+      g, [](const nrbf::Graph& x) { return decodeTimeInfo(x); }, encodeTimeInfo, "TimeInfo");
+  checkRecord(
+      g, [](const nrbf::Graph& x) { return decodeTaskList(x); }, encodeTaskList, "task list");
+  checkRecord(
+      g, [](const nrbf::Graph& x) { return decodePasterAlbum(x); }, encodePasterAlbum, "album");
 
   const RecordsJson json = saveFileToJson(bytes);
   if (json.json) {

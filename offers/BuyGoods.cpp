@@ -6,12 +6,12 @@
 #include "engine/resources/Templates.h"
 #include "game/map/MainScene.h"
 #include "game/records/DataManager.h"
-#include "uikit/WindowParts.h"
 #include "game/rewards/MyReward.h"
-#include "game/table/ConstValue.h"
 #include "game/services/CloudSdk.h"
 #include "game/services/SDKApiToolClass.h"
+#include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 
@@ -32,9 +32,12 @@ void BuyGoods::onCompleteCallBack() { invoke("videoSuccess", 0.1f); }
 void BuyGoods::videoSuccess() {
   MainScene* home = ConstValue::main.get();
   const engine::ComponentRef<BuyGoods> self(this);
-  MyReward::give({{0, kVideoCoins}}, [self] {
-    if (BuyGoods* page = self.get()) page->OnReceive();
-  }, home ? &home->node() : nullptr);
+  MyReward::give(
+      {{0, kVideoCoins}},
+      [self] {
+        if (BuyGoods* page = self.get()) page->OnReceive();
+      },
+      home ? &home->node() : nullptr);
   CloudSdk::CloudEvent("video_free_coin_success", "level", DataManager::GetGameData().curlevel);
 }
 

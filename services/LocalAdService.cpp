@@ -83,13 +83,13 @@ void LocalAdService::showRewardedVideo() {
     return;
   }
   rewardedLoaded_ = false;
-  LocalAdScreen* s = open(kVideoTemplate, LocalAdScreen::Kind::RewardedVideo,
-                          {[this] { raise(events.rewardedVideoClicked); },
-                           [this] { raise(events.rewardedVideoRewarded); },
-                           [this] {
-                             screen_ = {};
-                             raise(events.rewardedVideoClosed);
-                           }});
+  LocalAdScreen* s =
+      open(kVideoTemplate, LocalAdScreen::Kind::RewardedVideo,
+           {[this] { raise(events.rewardedVideoClicked); }, [this] { raise(events.rewardedVideoRewarded); },
+            [this] {
+              screen_ = {};
+              raise(events.rewardedVideoClosed);
+            }});
   if (!s) return;
   screen_ = engine::ComponentRef<LocalAdScreen>(s);
   raise(events.rewardedVideoOpened);
@@ -112,7 +112,8 @@ void LocalAdService::showInterstitial() {
   }
   interstitialLoaded_ = false;
   LocalAdScreen* s = open(kInterstitialTemplate, LocalAdScreen::Kind::Interstitial,
-                          {[this] { raise(events.interstitialClicked); }, {},
+                          {[this] { raise(events.interstitialClicked); },
+                           {},
                            [this] {
                              screen_ = {};
                              raise(events.interstitialClosed);

@@ -1,18 +1,18 @@
 #include "shell/GameGlobals.h"
 
-#include "game/map/MainScene.h"
 #include "game/album/PasterManager.h"
+#include "game/map/MainScene.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
-#include "game/table/ConstValue.h"
 #include "game/services/AttributionSdk.h"
 #include "game/services/CloudSdk.h"
 #include "game/services/SDKApiToolClass.h"
 #include "game/services/StatsSdk.h"
-#include "uikit/AudioManger.h"
+#include "game/table/ConstValue.h"
 #include "shell/SettingCtrl.h"
+#include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 
 namespace tarnvale {

@@ -22,9 +22,8 @@ void HowTo::closeClick() {
 }
 
 void HowTo::registerTemplateType() {
-  engine::Templates::registerComponent("HowTo", [](engine::Node& node, const nlohmann::json&, std::string&) {
-    return node.addComponent<HowTo>();
-  });
+  engine::Templates::registerComponent(
+      "HowTo", [](engine::Node& node, const nlohmann::json&, std::string&) { return node.addComponent<HowTo>(); });
 }
 
 }  // namespace tarnvale

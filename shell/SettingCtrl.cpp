@@ -132,9 +132,12 @@ void SettingCtrl::foldIn() {
   shrinkAway(quitBtn, 0);
   if (isGaming) {
     const engine::NodeHandle bar = node().parent() ? node().parent()->handle() : engine::NodeHandle();
-    engine().tweens().delayedCall(kFoldTime, [bar] {
-      if (Node* n = bar.get()) n->setSiblingIndex(1);
-    }, &node());
+    engine().tweens().delayedCall(
+        kFoldTime,
+        [bar] {
+          if (Node* n = bar.get()) n->setSiblingIndex(1);
+        },
+        &node());
   }
 }
 
@@ -146,10 +149,13 @@ void SettingCtrl::settingClick() {
   if (isShow) foldIn();
   else foldOut();
   isShow = !isShow;
-  engine().tweens().delayedCall(kFoldTime, [this] {
-    isClick = false;
-    setGearActive(true);
-  }, &node());
+  engine().tweens().delayedCall(
+      kFoldTime,
+      [this] {
+        isClick = false;
+        setGearActive(true);
+      },
+      &node());
 }
 
 void SettingCtrl::OnBlackLayerClick() {
@@ -158,7 +164,8 @@ void SettingCtrl::OnBlackLayerClick() {
   foldIn();
   isShow = false;
   setGearActive(false);
-  engine().tweens().delayedCall(kFoldTime, [this] { setGearActive(true); }, &node());
+  engine().tweens().delayedCall(
+      kFoldTime, [this] { setGearActive(true); }, &node());
 }
 
 // --- switches ----------------------------------------------------------------------------------
@@ -262,8 +269,8 @@ void SettingCtrl::registerTemplateType() {
         std::array<std::string, 2> sound{};
         if (!jf::optionalBool(params, "isGaming", gaming, error) ||
             !jf::optionalString(params, "quitTemplate", quit, error) ||
-            !jf::optionalString(params, "gameNode", gameNode, error) || !spritePair(params, "musicSprites", music, error) ||
-            !spritePair(params, "soundSprites", sound, error))
+            !jf::optionalString(params, "gameNode", gameNode, error) ||
+            !spritePair(params, "musicSprites", music, error) || !spritePair(params, "soundSprites", sound, error))
           return nullptr;
         auto* corner = node.addComponent<SettingCtrl>(gaming, quit, gameNode);
         if (!music[0].empty()) corner->musicSprites = music;

@@ -17,7 +17,8 @@ namespace tarnvale {
 
 class SettingCtrl : public engine::Component {
  public:
-  /// Makes "SettingCtrl" known to window templates ({"isGaming", "quitTemplate", "gameNode", "musicSprites", "soundSprites"}).
+  /// Makes "SettingCtrl" known to window templates ({"isGaming", "quitTemplate", "gameNode", "musicSprites",
+  /// "soundSprites"}).
   static void registerTemplateType();
 
   /// `isGaming`: the corner sits in the round. `quitTemplate`: the quit window; empty for

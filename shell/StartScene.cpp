@@ -126,7 +126,8 @@ void StartScene::onLoaded() {
     async->setAllowSceneActivation(true);
     return;
   }
-  if (LoadBar && LoadBar->node().parent() && LoadBar->node().parent() != &node()) LoadBar->node().parent()->setActive(false);
+  if (LoadBar && LoadBar->node().parent() && LoadBar->node().parent() != &node())
+    LoadBar->node().parent()->setActive(false);
   playBtn->setActive(true);
   if (loginBtn) loginBtn->setActive(true);
 }

@@ -142,10 +142,8 @@ void AudioManger::recoverSource(engine::AudioSource* audioSource) {
   const bool alreadyIdle = std::any_of(_soundSourcesList.begin(), _soundSourcesList.end(),
                                        [audioSource](const auto& ref) { return ref.get() == audioSource; });
   if (alreadyIdle) return;
-  if (static_cast<int>(_soundSourcesList.size()) < maxSourceCount)
-    _soundSourcesList.emplace_back(audioSource);
-  else
-    audioSource->node().destroy();
+  if (static_cast<int>(_soundSourcesList.size()) < maxSourceCount) _soundSourcesList.emplace_back(audioSource);
+  else audioSource->node().destroy();
 }
 
 engine::AudioClip AudioManger::clipFor(const std::string& name) {

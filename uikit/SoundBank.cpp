@@ -146,13 +146,15 @@ Recipe fireRecipe(int n) {
             b.add(body, 0);
             chime(b, 0, hz, 0.4f, 0.55f);
             chime(b, 0.03f, hz * 1.5f, 0.25f, 0.12f);
-            for (int k = 0; k < 4; ++k) tick(b, 0.02f + 0.05f * static_cast<float>(k), 0.06f, 12000, 20u + static_cast<uint32_t>(k));
+            for (int k = 0; k < 4; ++k)
+              tick(b, 0.02f + 0.05f * static_cast<float>(k), 0.06f, 12000, 20u + static_cast<uint32_t>(k));
           }};
 }
 
 // Stock cards landing one after another: each flick a little higher.
 Recipe flipSeriesRecipe(int n) {
-  return {0.2f, [n](Buffer& b) {
+  return {0.2f,
+          [n](Buffer& b) {
             tick(b, 0, 0.5f, 5000, 5u + static_cast<uint32_t>(n));
             whoosh(b, 0, 0.09f, 3000, 1200, 0.25f, 9u + static_cast<uint32_t>(n));
             chime(b, 0.01f, noteHz(E5 + 2.0f * static_cast<float>(n)), 0.12f, 0.3f);
@@ -163,258 +165,374 @@ Recipe flipSeriesRecipe(int n) {
 const std::map<std::string, Recipe>& fixedRecipes() {
   static const std::map<std::string, Recipe> recipes = {
       // Interface
-      {"button", {0.09f, [](Buffer& b) {
-                    sweepTone(b, Wave::Sine, 0, 1300, 800, 0.03f, 0.6f);
-                    b.add(osc(Wave::Triangle, 620, 0.05f, pluckEnv(0.05f), 0.4f), 0.0f);
-                  }, 0.6f}},
-      {"change", {0.16f, [](Buffer& b) {
-                    b.add(osc(Wave::Triangle, 700, 0.05f, pluckEnv(0.05f), 0.5f), 0);
-                    b.add(osc(Wave::Triangle, 940, 0.07f, pluckEnv(0.07f), 0.5f), 0.06f);
-                  }, 0.6f}},
+      {"button",
+       {0.09f,
+        [](Buffer& b) {
+          sweepTone(b, Wave::Sine, 0, 1300, 800, 0.03f, 0.6f);
+          b.add(osc(Wave::Triangle, 620, 0.05f, pluckEnv(0.05f), 0.4f), 0.0f);
+        },
+        0.6f}},
+      {"change",
+       {0.16f,
+        [](Buffer& b) {
+          b.add(osc(Wave::Triangle, 700, 0.05f, pluckEnv(0.05f), 0.5f), 0);
+          b.add(osc(Wave::Triangle, 940, 0.07f, pluckEnv(0.07f), 0.5f), 0.06f);
+        },
+        0.6f}},
       {"hua", {0.35f, [](Buffer& b) { whoosh(b, 0, 0.32f, 500, 3500, 0.8f); }, 0.6f}},
-      {"showpack", {0.6f, [](Buffer& b) {
-                      whoosh(b, 0, 0.25f, 800, 4000, 0.5f);
-                      arpeggio(b, 0.18f, {G5, C6, E6}, 0.07f, 0.3f, 0.5f);
-                    }}},
-      {"adbox", {0.55f, [](Buffer& b) {
-                   thump(b, 0, 300, 600, 0.1f, 0.5f);
-                   bell(b, 0.12f, noteHz(A5), 0.3f, 0.45f);
-                   bell(b, 0.26f, noteHz(E6), 0.3f, 0.45f);
-                 }}},
-      {"ui_gift", {0.65f, [](Buffer& b) {
-                     bell(b, 0, noteHz(E6), 0.5f, 0.5f);
-                     bell(b, 0.08f, noteHz(B6), 0.45f, 0.3f);
-                     whoosh(b, 0, 0.5f, 6000, 9000, 0.08f, 31);
-                   }}},
+      {"showpack",
+       {0.6f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.25f, 800, 4000, 0.5f);
+          arpeggio(b, 0.18f, {G5, C6, E6}, 0.07f, 0.3f, 0.5f);
+        }}},
+      {"adbox",
+       {0.55f,
+        [](Buffer& b) {
+          thump(b, 0, 300, 600, 0.1f, 0.5f);
+          bell(b, 0.12f, noteHz(A5), 0.3f, 0.45f);
+          bell(b, 0.26f, noteHz(E6), 0.3f, 0.45f);
+        }}},
+      {"ui_gift",
+       {0.65f,
+        [](Buffer& b) {
+          bell(b, 0, noteHz(E6), 0.5f, 0.5f);
+          bell(b, 0.08f, noteHz(B6), 0.45f, 0.3f);
+          whoosh(b, 0, 0.5f, 6000, 9000, 0.08f, 31);
+        }}},
       // Cards on the table
-      {"flip", {0.12f, [](Buffer& b) {
-                  tick(b, 0, 0.7f, 5500);
-                  whoosh(b, 0.005f, 0.08f, 2500, 900, 0.35f);
-                }, 0.6f}},
-      {"add_card", {0.18f, [](Buffer& b) {
-                      tick(b, 0, 0.5f, 4500, 13);
-                      thump(b, 0.01f, 260, 160, 0.1f, 0.4f);
-                    }, 0.55f}},
-      {"appear_game_card", {1.6f, [](Buffer& b) {
-                              // A riffle of many cards landing.
-                              for (int k = 0; k < 16; ++k)
-                                tick(b, 0.09f * static_cast<float>(k), 0.35f + 0.02f * static_cast<float>(k % 3), 4000.0f + 150.0f * static_cast<float>(k % 5), 40u + static_cast<uint32_t>(k));
-                            }, 0.55f}},
-      {"appear_draw_card", {0.55f, [](Buffer& b) {
-                              for (int k = 0; k < 5; ++k) tick(b, 0.08f * static_cast<float>(k), 0.45f, 4800, 60u + static_cast<uint32_t>(k));
-                              chime(b, 0.38f, noteHz(G5), 0.15f, 0.2f);
-                            }, 0.55f}},
-      {"show5card", {0.6f, [](Buffer& b) {
-                       whoosh(b, 0, 0.2f, 1000, 3000, 0.4f);
-                       for (int k = 0; k < 5; ++k) chime(b, 0.12f + 0.06f * static_cast<float>(k), noteHz(C5 + majorStep(2 * k)), 0.14f, 0.35f);
-                     }}},
+      {"flip",
+       {0.12f,
+        [](Buffer& b) {
+          tick(b, 0, 0.7f, 5500);
+          whoosh(b, 0.005f, 0.08f, 2500, 900, 0.35f);
+        },
+        0.6f}},
+      {"add_card",
+       {0.18f,
+        [](Buffer& b) {
+          tick(b, 0, 0.5f, 4500, 13);
+          thump(b, 0.01f, 260, 160, 0.1f, 0.4f);
+        },
+        0.55f}},
+      {"appear_game_card",
+       {1.6f,
+        [](Buffer& b) {
+          // A riffle of many cards landing.
+          for (int k = 0; k < 16; ++k)
+            tick(b, 0.09f * static_cast<float>(k), 0.35f + 0.02f * static_cast<float>(k % 3),
+                 4000.0f + 150.0f * static_cast<float>(k % 5), 40u + static_cast<uint32_t>(k));
+        },
+        0.55f}},
+      {"appear_draw_card",
+       {0.55f,
+        [](Buffer& b) {
+          for (int k = 0; k < 5; ++k)
+            tick(b, 0.08f * static_cast<float>(k), 0.45f, 4800, 60u + static_cast<uint32_t>(k));
+          chime(b, 0.38f, noteHz(G5), 0.15f, 0.2f);
+        },
+        0.55f}},
+      {"show5card",
+       {0.6f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.2f, 1000, 3000, 0.4f);
+          for (int k = 0; k < 5; ++k)
+            chime(b, 0.12f + 0.06f * static_cast<float>(k), noteHz(C5 + majorStep(2 * k)), 0.14f, 0.35f);
+        }}},
       // The refusal is low and buzzy, two short blips going down: nothing like a match.
-      {"nopick", {0.32f, [](Buffer& b) {
-                    for (int k = 0; k < 2; ++k) {
-                      Voice v = osc(Wave::Square, k == 0 ? 200.0f : 175.0f, 0.08f, {0.004f, 0.02f, 0.8f, 0.03f}, 0.5f);
-                      v.cutoff = 1400;
-                      b.add(v, 0.13f * static_cast<float>(k));
-                    }
-                  }, 0.7f}},
-      {"miss", {0.25f, [](Buffer& b) {
-                  thump(b, 0, 200, 95, 0.2f, 0.7f);
-                  b.add(osc(Wave::Triangle, 150, 0.12f, pluckEnv(0.12f), 0.3f), 0);
-                }, 0.6f}},
-      {"undo", {0.35f, [](Buffer& b) {
-                  Voice v = osc(Wave::Triangle, 950, 0.26f, {0.01f, 0.05f, 0.8f, 0.06f}, 0.5f);
-                  v.freqEnd = 380;
-                  v.vibratoHz = 14;
-                  v.vibratoDepth = 0.6f;
-                  b.add(v, 0);
-                  whoosh(b, 0, 0.3f, 3000, 600, 0.2f);
-                }, 0.65f}},
-      {"remove", {0.35f, [](Buffer& b) {
-                    whoosh(b, 0, 0.3f, 5000, 500, 0.6f, 17);
-                    sweepTone(b, Wave::Sine, 0, 700, 220, 0.25f, 0.3f);
-                  }, 0.65f}},
-      {"throw", {0.35f, [](Buffer& b) {
-                   whoosh(b, 0, 0.22f, 1200, 4000, 0.5f, 19);
-                   thump(b, 0.18f, 160, 70, 0.15f, 0.6f);
-                 }, 0.65f}},
+      {"nopick",
+       {0.32f,
+        [](Buffer& b) {
+          for (int k = 0; k < 2; ++k) {
+            Voice v = osc(Wave::Square, k == 0 ? 200.0f : 175.0f, 0.08f, {0.004f, 0.02f, 0.8f, 0.03f}, 0.5f);
+            v.cutoff = 1400;
+            b.add(v, 0.13f * static_cast<float>(k));
+          }
+        },
+        0.7f}},
+      {"miss",
+       {0.25f,
+        [](Buffer& b) {
+          thump(b, 0, 200, 95, 0.2f, 0.7f);
+          b.add(osc(Wave::Triangle, 150, 0.12f, pluckEnv(0.12f), 0.3f), 0);
+        },
+        0.6f}},
+      {"undo",
+       {0.35f,
+        [](Buffer& b) {
+          Voice v = osc(Wave::Triangle, 950, 0.26f, {0.01f, 0.05f, 0.8f, 0.06f}, 0.5f);
+          v.freqEnd = 380;
+          v.vibratoHz = 14;
+          v.vibratoDepth = 0.6f;
+          b.add(v, 0);
+          whoosh(b, 0, 0.3f, 3000, 600, 0.2f);
+        },
+        0.65f}},
+      {"remove",
+       {0.35f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.3f, 5000, 500, 0.6f, 17);
+          sweepTone(b, Wave::Sine, 0, 700, 220, 0.25f, 0.3f);
+        },
+        0.65f}},
+      {"throw",
+       {0.35f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.22f, 1200, 4000, 0.5f, 19);
+          thump(b, 0.18f, 160, 70, 0.15f, 0.6f);
+        },
+        0.65f}},
       // Special cards
-      {"hammer", {0.45f, [](Buffer& b) {
-                    thump(b, 0, 140, 45, 0.3f, 0.9f);
-                    Voice crack = osc(Wave::Noise, 20000, 0.01f, {0.001f, 0.06f, 0.0f, 0.05f}, 0.6f);
-                    crack.cutoff = 2500;
-                    b.add(crack, 0);
-                    bell(b, 0.005f, 1760, 0.3f, 0.25f);
-                  }}},
-      {"icebreak", {0.65f, [](Buffer& b) {
-                      for (int k = 0; k < 6; ++k) {
-                        Voice shard = osc(Wave::Noise, 20000, 0.01f, {0.001f, 0.05f, 0.0f, 0.05f}, 0.45f);
-                        shard.cutoff = 7000;
-                        shard.seed = 70u + static_cast<uint32_t>(k);
-                        b.add(shard, 0.045f * static_cast<float>(k));
-                        bell(b, 0.045f * static_cast<float>(k), 2400.0f + 430.0f * static_cast<float>((k * 3) % 5), 0.18f, 0.18f);
-                      }
-                      b.highPass(600);
-                    }}},
-      {"tielian", {0.55f, [](Buffer& b) {
-                     bell(b, 0, 1500, 0.3f, 0.4f);
-                     bell(b, 0.07f, 2380, 0.28f, 0.3f);
-                     for (int k = 0; k < 5; ++k) tick(b, 0.12f + 0.05f * static_cast<float>(k), 0.25f, 8000, 80u + static_cast<uint32_t>(k));
-                   }}},
-      {"buy_wild", {0.6f, [](Buffer& b) {
-                      arpeggio(b, 0, {C6, E6, G6}, 0.05f, 0.3f, 0.4f);
-                      whoosh(b, 0, 0.5f, 5000, 9000, 0.12f, 23);
-                      bell(b, 0.2f, noteHz(C7), 0.35f, 0.25f);
-                    }}},
+      {"hammer",
+       {0.45f,
+        [](Buffer& b) {
+          thump(b, 0, 140, 45, 0.3f, 0.9f);
+          Voice crack = osc(Wave::Noise, 20000, 0.01f, {0.001f, 0.06f, 0.0f, 0.05f}, 0.6f);
+          crack.cutoff = 2500;
+          b.add(crack, 0);
+          bell(b, 0.005f, 1760, 0.3f, 0.25f);
+        }}},
+      {"icebreak",
+       {0.65f,
+        [](Buffer& b) {
+          for (int k = 0; k < 6; ++k) {
+            Voice shard = osc(Wave::Noise, 20000, 0.01f, {0.001f, 0.05f, 0.0f, 0.05f}, 0.45f);
+            shard.cutoff = 7000;
+            shard.seed = 70u + static_cast<uint32_t>(k);
+            b.add(shard, 0.045f * static_cast<float>(k));
+            bell(b, 0.045f * static_cast<float>(k), 2400.0f + 430.0f * static_cast<float>((k * 3) % 5), 0.18f, 0.18f);
+          }
+          b.highPass(600);
+        }}},
+      {"tielian",
+       {0.55f,
+        [](Buffer& b) {
+          bell(b, 0, 1500, 0.3f, 0.4f);
+          bell(b, 0.07f, 2380, 0.28f, 0.3f);
+          for (int k = 0; k < 5; ++k)
+            tick(b, 0.12f + 0.05f * static_cast<float>(k), 0.25f, 8000, 80u + static_cast<uint32_t>(k));
+        }}},
+      {"buy_wild",
+       {0.6f,
+        [](Buffer& b) {
+          arpeggio(b, 0, {C6, E6, G6}, 0.05f, 0.3f, 0.4f);
+          whoosh(b, 0, 0.5f, 5000, 9000, 0.12f, 23);
+          bell(b, 0.2f, noteHz(C7), 0.35f, 0.25f);
+        }}},
       // Score coins and the combo meter's rewards
-      {"add_gold", {0.16f, [](Buffer& b) {
-                      bell(b, 0, 2093, 0.12f, 0.4f);
-                    }, 0.45f}},
-      {"add_gold_more3", {0.38f, [](Buffer& b) {
-                            for (int k = 0; k < 4; ++k) bell(b, 0.06f * static_cast<float>(k), 2093.0f * std::exp2(static_cast<float>(k) * 2 / 12.0f), 0.14f, 0.35f);
-                          }, 0.5f}},
-      {"flyCoin", {0.3f, [](Buffer& b) {
-                     sweepTone(b, Wave::Sine, 0, 800, 1700, 0.16f, 0.35f);
-                     bell(b, 0.15f, 2349, 0.12f, 0.35f);
-                   }, 0.5f}},
-      {"hit_wild_card", {0.95f, [](Buffer& b) {
-                           // Magic: a shimmering climb with an echo.
-                           const float notes[] = {C5, E5, G5, C6, E6};
-                           for (int k = 0; k < 5; ++k) {
-                             Voice v = osc(Wave::Triangle, noteHz(notes[k]), 0.18f, pluckEnv(0.3f), 0.35f);
-                             v.vibratoHz = 7;
-                             v.vibratoDepth = 0.25f;
-                             b.add(v, 0.07f * static_cast<float>(k));
-                           }
-                           b.echo(0.11f, 0.45f, 3);
-                         }}},
-      {"hit_card", {0.65f, [](Buffer& b) {
-                      whoosh(b, 0, 0.2f, 900, 3500, 0.35f, 29);
-                      chime(b, 0.15f, noteHz(G5), 0.3f, 0.5f);
-                      chime(b, 0.27f, noteHz(D6), 0.35f, 0.5f);
-                    }}},
-      {"hit_coin", {0.65f, [](Buffer& b) {
-                      Voice v1 = osc(Wave::Square, noteHz(A5), 0.08f, {0.002f, 0.05f, 0.5f, 0.03f}, 0.25f);
-                      v1.cutoff = 5000;
-                      b.add(v1, 0);
-                      Voice v2 = osc(Wave::Square, noteHz(E6), 0.3f, pluckEnv(0.35f), 0.25f);
-                      v2.cutoff = 6000;
-                      b.add(v2, 0.08f);
-                      for (int k = 0; k < 3; ++k) bell(b, 0.2f + 0.08f * static_cast<float>(k), 2637, 0.15f, 0.2f);
-                    }}},
+      {"add_gold", {0.16f, [](Buffer& b) { bell(b, 0, 2093, 0.12f, 0.4f); }, 0.45f}},
+      {"add_gold_more3",
+       {0.38f,
+        [](Buffer& b) {
+          for (int k = 0; k < 4; ++k)
+            bell(b, 0.06f * static_cast<float>(k), 2093.0f * std::exp2(static_cast<float>(k) * 2 / 12.0f), 0.14f,
+                 0.35f);
+        },
+        0.5f}},
+      {"flyCoin",
+       {0.3f,
+        [](Buffer& b) {
+          sweepTone(b, Wave::Sine, 0, 800, 1700, 0.16f, 0.35f);
+          bell(b, 0.15f, 2349, 0.12f, 0.35f);
+        },
+        0.5f}},
+      {"hit_wild_card",
+       {0.95f,
+        [](Buffer& b) {
+          // Magic: a shimmering climb with an echo.
+          const float notes[] = {C5, E5, G5, C6, E6};
+          for (int k = 0; k < 5; ++k) {
+            Voice v = osc(Wave::Triangle, noteHz(notes[k]), 0.18f, pluckEnv(0.3f), 0.35f);
+            v.vibratoHz = 7;
+            v.vibratoDepth = 0.25f;
+            b.add(v, 0.07f * static_cast<float>(k));
+          }
+          b.echo(0.11f, 0.45f, 3);
+        }}},
+      {"hit_card",
+       {0.65f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.2f, 900, 3500, 0.35f, 29);
+          chime(b, 0.15f, noteHz(G5), 0.3f, 0.5f);
+          chime(b, 0.27f, noteHz(D6), 0.35f, 0.5f);
+        }}},
+      {"hit_coin",
+       {0.65f,
+        [](Buffer& b) {
+          Voice v1 = osc(Wave::Square, noteHz(A5), 0.08f, {0.002f, 0.05f, 0.5f, 0.03f}, 0.25f);
+          v1.cutoff = 5000;
+          b.add(v1, 0);
+          Voice v2 = osc(Wave::Square, noteHz(E6), 0.3f, pluckEnv(0.35f), 0.25f);
+          v2.cutoff = 6000;
+          b.add(v2, 0.08f);
+          for (int k = 0; k < 3; ++k) bell(b, 0.2f + 0.08f * static_cast<float>(k), 2637, 0.15f, 0.2f);
+        }}},
       // Round end
-      {"fire_end", {0.4f, [](Buffer& b) {
-                      whoosh(b, 0, 0.35f, 6000, 400, 0.6f, 37);
-                      thump(b, 0, 420, 120, 0.12f, 0.5f);
-                    }, 0.6f}},
-      {"levelcomplete", {1.7f, [](Buffer& b) {
-                           arpeggio(b, 0, {C5, E5, G5}, 0.13f, 0.3f, 0.5f);
-                           chord(b, Wave::Triangle, 0.39f, {C5, E5, G5, C6}, 0.7f, 0.22f, 4000);
-                           bell(b, 0.39f, noteHz(C6), 0.9f, 0.35f);
-                         }}},
-      {"win2", {1.3f, [](Buffer& b) {
-                  arpeggio(b, 0, {G4, C5, E5, G5}, 0.09f, 0.25f, 0.45f);
-                  chord(b, Wave::Saw, 0.36f, {C5, G5, C6}, 0.5f, 0.12f, 2500);
-                }}},
-      {"winbox", {0.9f, [](Buffer& b) {
-                    thump(b, 0, 220, 440, 0.12f, 0.5f);
-                    whoosh(b, 0.05f, 0.3f, 2000, 6000, 0.25f, 41);
-                    bell(b, 0.18f, noteHz(E6), 0.6f, 0.4f);
-                    bell(b, 0.3f, noteHz(G6), 0.5f, 0.3f);
-                  }}},
-      {"Collect3Stars", {1.1f, [](Buffer& b) {
-                           for (int k = 0; k < 3; ++k) bell(b, 0.16f * static_cast<float>(k), noteHz(E6 + 3.0f * static_cast<float>(k)), 0.5f, 0.4f);
-                           whoosh(b, 0.4f, 0.6f, 7000, 10000, 0.1f, 43);
-                         }}},
+      {"fire_end",
+       {0.4f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.35f, 6000, 400, 0.6f, 37);
+          thump(b, 0, 420, 120, 0.12f, 0.5f);
+        },
+        0.6f}},
+      {"levelcomplete",
+       {1.7f,
+        [](Buffer& b) {
+          arpeggio(b, 0, {C5, E5, G5}, 0.13f, 0.3f, 0.5f);
+          chord(b, Wave::Triangle, 0.39f, {C5, E5, G5, C6}, 0.7f, 0.22f, 4000);
+          bell(b, 0.39f, noteHz(C6), 0.9f, 0.35f);
+        }}},
+      {"win2",
+       {1.3f,
+        [](Buffer& b) {
+          arpeggio(b, 0, {G4, C5, E5, G5}, 0.09f, 0.25f, 0.45f);
+          chord(b, Wave::Saw, 0.36f, {C5, G5, C6}, 0.5f, 0.12f, 2500);
+        }}},
+      {"winbox",
+       {0.9f,
+        [](Buffer& b) {
+          thump(b, 0, 220, 440, 0.12f, 0.5f);
+          whoosh(b, 0.05f, 0.3f, 2000, 6000, 0.25f, 41);
+          bell(b, 0.18f, noteHz(E6), 0.6f, 0.4f);
+          bell(b, 0.3f, noteHz(G6), 0.5f, 0.3f);
+        }}},
+      {"Collect3Stars",
+       {1.1f,
+        [](Buffer& b) {
+          for (int k = 0; k < 3; ++k)
+            bell(b, 0.16f * static_cast<float>(k), noteHz(E6 + 3.0f * static_cast<float>(k)), 0.5f, 0.4f);
+          whoosh(b, 0.4f, 0.6f, 7000, 10000, 0.1f, 43);
+        }}},
       {"popup_star1", {0.55f, [](Buffer& b) { bell(b, 0, noteHz(C6), 0.45f, 0.5f); }}},
       {"popup_star2", {0.55f, [](Buffer& b) { bell(b, 0, noteHz(E6), 0.45f, 0.5f); }}},
-      {"popup_star3", {0.65f, [](Buffer& b) {
-                         bell(b, 0, noteHz(G6), 0.5f, 0.5f);
-                         bell(b, 0.06f, noteHz(C7), 0.45f, 0.25f);
-                       }}},
-      {"starhit", {0.45f, [](Buffer& b) {
-                     thump(b, 0, 300, 150, 0.1f, 0.5f);
-                     bell(b, 0.02f, noteHz(B6), 0.35f, 0.35f);
-                   }}},
-      {"streaks1", {1.1f, [](Buffer& b) {
-                      whoosh(b, 0, 0.6f, 400, 5000, 0.4f, 47);
-                      arpeggio(b, 0.3f, {D5, G5, B5, D6}, 0.08f, 0.35f, 0.4f);
-                    }}},
+      {"popup_star3",
+       {0.65f,
+        [](Buffer& b) {
+          bell(b, 0, noteHz(G6), 0.5f, 0.5f);
+          bell(b, 0.06f, noteHz(C7), 0.45f, 0.25f);
+        }}},
+      {"starhit",
+       {0.45f,
+        [](Buffer& b) {
+          thump(b, 0, 300, 150, 0.1f, 0.5f);
+          bell(b, 0.02f, noteHz(B6), 0.35f, 0.35f);
+        }}},
+      {"streaks1",
+       {1.1f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.6f, 400, 5000, 0.4f, 47);
+          arpeggio(b, 0.3f, {D5, G5, B5, D6}, 0.08f, 0.35f, 0.4f);
+        }}},
       // Chests, boxes, rewards
-      {"box_open", {0.9f, [](Buffer& b) {
-                      Voice creak = osc(Wave::Saw, 90, 0.3f, {0.03f, 0.1f, 0.7f, 0.08f}, 0.25f);
-                      creak.freqEnd = 130;
-                      creak.vibratoHz = 18;
-                      creak.vibratoDepth = 1.5f;
-                      creak.cutoff = 900;
-                      b.add(creak, 0);
-                      thump(b, 0.35f, 330, 500, 0.08f, 0.4f);
-                      arpeggio(b, 0.42f, {C6, E6, G6}, 0.06f, 0.35f, 0.35f);
-                    }}},
-      {"chest_open", {1.0f, [](Buffer& b) {
-                        Voice creak = osc(Wave::Saw, 70, 0.35f, {0.03f, 0.1f, 0.7f, 0.08f}, 0.3f);
-                        creak.freqEnd = 105;
-                        creak.vibratoHz = 15;
-                        creak.vibratoDepth = 2.0f;
-                        creak.cutoff = 700;
-                        b.add(creak, 0);
-                        whoosh(b, 0.38f, 0.4f, 2000, 8000, 0.3f, 53);
-                        bell(b, 0.45f, noteHz(A5), 0.5f, 0.35f);
-                        bell(b, 0.52f, noteHz(E6), 0.45f, 0.3f);
-                      }}},
-      {"chest_card", {0.3f, [](Buffer& b) {
-                        whoosh(b, 0, 0.25f, 1500, 5000, 0.5f, 59);
-                        tick(b, 0.22f, 0.4f, 5000, 61);
-                      }, 0.6f}},
-      {"chest_land", {0.35f, [](Buffer& b) {
-                        thump(b, 0, 160, 60, 0.25f, 0.9f);
-                        tick(b, 0, 0.3f, 1500, 67);
-                      }, 0.7f}},
-      {"reward", {0.9f, [](Buffer& b) {
-                    arpeggio(b, 0, {C5, E5, G5, B5, C6}, 0.07f, 0.4f, 0.4f);
-                    chord(b, Wave::Triangle, 0.3f, {C5, E5, G5}, 0.3f, 0.12f, 3000);
-                  }}},
-      {"collect", {0.28f, [](Buffer& b) {
-                     sweepTone(b, Wave::Triangle, 0, 600, 1200, 0.12f, 0.4f);
-                     chime(b, 0.1f, noteHz(A5), 0.16f, 0.4f);
-                   }, 0.6f}},
-      {"harvest", {0.8f, [](Buffer& b) {
-                     whoosh(b, 0, 0.4f, 1500, 3000, 0.3f, 71);
-                     for (int k = 0; k < 5; ++k) bell(b, 0.2f + 0.07f * static_cast<float>(k), 1900.0f + 180.0f * static_cast<float>(k % 3), 0.15f, 0.3f);
-                   }}},
-      {"magic_complete", {1.1f, [](Buffer& b) {
-                            Voice v = osc(Wave::Triangle, 500, 0.6f, {0.05f, 0.1f, 0.8f, 0.3f}, 0.3f);
-                            v.freqEnd = 2000;
-                            v.vibratoHz = 9;
-                            v.vibratoDepth = 0.4f;
-                            b.add(v, 0);
-                            whoosh(b, 0, 0.9f, 4000, 10000, 0.12f, 73);
-                            bell(b, 0.6f, noteHz(C7), 0.4f, 0.3f);
-                          }}},
-      {"bring_start_en", {1.0f, [](Buffer& b) {
-                            whoosh(b, 0, 0.4f, 600, 3500, 0.4f, 79);
-                            chord(b, Wave::Triangle, 0.3f, {D5, F5 + 1, A5}, 0.35f, 0.18f, 3000);
-                            bell(b, 0.3f, noteHz(D6), 0.5f, 0.3f);
-                          }}},
+      {"box_open",
+       {0.9f,
+        [](Buffer& b) {
+          Voice creak = osc(Wave::Saw, 90, 0.3f, {0.03f, 0.1f, 0.7f, 0.08f}, 0.25f);
+          creak.freqEnd = 130;
+          creak.vibratoHz = 18;
+          creak.vibratoDepth = 1.5f;
+          creak.cutoff = 900;
+          b.add(creak, 0);
+          thump(b, 0.35f, 330, 500, 0.08f, 0.4f);
+          arpeggio(b, 0.42f, {C6, E6, G6}, 0.06f, 0.35f, 0.35f);
+        }}},
+      {"chest_open",
+       {1.0f,
+        [](Buffer& b) {
+          Voice creak = osc(Wave::Saw, 70, 0.35f, {0.03f, 0.1f, 0.7f, 0.08f}, 0.3f);
+          creak.freqEnd = 105;
+          creak.vibratoHz = 15;
+          creak.vibratoDepth = 2.0f;
+          creak.cutoff = 700;
+          b.add(creak, 0);
+          whoosh(b, 0.38f, 0.4f, 2000, 8000, 0.3f, 53);
+          bell(b, 0.45f, noteHz(A5), 0.5f, 0.35f);
+          bell(b, 0.52f, noteHz(E6), 0.45f, 0.3f);
+        }}},
+      {"chest_card",
+       {0.3f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.25f, 1500, 5000, 0.5f, 59);
+          tick(b, 0.22f, 0.4f, 5000, 61);
+        },
+        0.6f}},
+      {"chest_land",
+       {0.35f,
+        [](Buffer& b) {
+          thump(b, 0, 160, 60, 0.25f, 0.9f);
+          tick(b, 0, 0.3f, 1500, 67);
+        },
+        0.7f}},
+      {"reward",
+       {0.9f,
+        [](Buffer& b) {
+          arpeggio(b, 0, {C5, E5, G5, B5, C6}, 0.07f, 0.4f, 0.4f);
+          chord(b, Wave::Triangle, 0.3f, {C5, E5, G5}, 0.3f, 0.12f, 3000);
+        }}},
+      {"collect",
+       {0.28f,
+        [](Buffer& b) {
+          sweepTone(b, Wave::Triangle, 0, 600, 1200, 0.12f, 0.4f);
+          chime(b, 0.1f, noteHz(A5), 0.16f, 0.4f);
+        },
+        0.6f}},
+      {"harvest",
+       {0.8f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.4f, 1500, 3000, 0.3f, 71);
+          for (int k = 0; k < 5; ++k)
+            bell(b, 0.2f + 0.07f * static_cast<float>(k), 1900.0f + 180.0f * static_cast<float>(k % 3), 0.15f, 0.3f);
+        }}},
+      {"magic_complete",
+       {1.1f,
+        [](Buffer& b) {
+          Voice v = osc(Wave::Triangle, 500, 0.6f, {0.05f, 0.1f, 0.8f, 0.3f}, 0.3f);
+          v.freqEnd = 2000;
+          v.vibratoHz = 9;
+          v.vibratoDepth = 0.4f;
+          b.add(v, 0);
+          whoosh(b, 0, 0.9f, 4000, 10000, 0.12f, 73);
+          bell(b, 0.6f, noteHz(C7), 0.4f, 0.3f);
+        }}},
+      {"bring_start_en",
+       {1.0f,
+        [](Buffer& b) {
+          whoosh(b, 0, 0.4f, 600, 3500, 0.4f, 79);
+          chord(b, Wave::Triangle, 0.3f, {D5, F5 + 1, A5}, 0.35f, 0.18f, 3000);
+          bell(b, 0.3f, noteHz(D6), 0.5f, 0.3f);
+        }}},
       // Stickers and missions
-      {"paster", {0.28f, [](Buffer& b) {
-                    tick(b, 0, 0.8f, 3000, 83);
-                    thump(b, 0, 240, 120, 0.12f, 0.5f);
-                  }, 0.6f}},
-      {"paster1", {0.85f, [](Buffer& b) {
-                     // Paper tearing: a burst of rough crackles.
-                     for (int k = 0; k < 18; ++k) {
-                       Voice v = osc(Wave::Noise, 6000.0f + 400.0f * static_cast<float>(k % 4), 0.02f, {0.002f, 0.02f, 0.3f, 0.02f}, 0.4f);
-                       v.cutoff = 3500;
-                       v.seed = 90u + static_cast<uint32_t>(k);
-                       b.add(v, 0.04f * static_cast<float>(k));
-                     }
-                   }, 0.6f}},
-      {"challenge_complete", {0.85f, [](Buffer& b) {
-                                bell(b, 0, noteHz(G5), 0.4f, 0.45f);
-                                bell(b, 0.15f, noteHz(C6), 0.6f, 0.45f);
-                              }}},
-      {"diary_complete", {0.95f, [](Buffer& b) {
-                            arpeggio(b, 0, {E5, A5, C6}, 0.12f, 0.45f, 0.45f);
-                          }}},
+      {"paster",
+       {0.28f,
+        [](Buffer& b) {
+          tick(b, 0, 0.8f, 3000, 83);
+          thump(b, 0, 240, 120, 0.12f, 0.5f);
+        },
+        0.6f}},
+      {"paster1",
+       {0.85f,
+        [](Buffer& b) {
+          // Paper tearing: a burst of rough crackles.
+          for (int k = 0; k < 18; ++k) {
+            Voice v = osc(Wave::Noise, 6000.0f + 400.0f * static_cast<float>(k % 4), 0.02f,
+                          {0.002f, 0.02f, 0.3f, 0.02f}, 0.4f);
+            v.cutoff = 3500;
+            v.seed = 90u + static_cast<uint32_t>(k);
+            b.add(v, 0.04f * static_cast<float>(k));
+          }
+        },
+        0.6f}},
+      {"challenge_complete",
+       {0.85f,
+        [](Buffer& b) {
+          bell(b, 0, noteHz(G5), 0.4f, 0.45f);
+          bell(b, 0.15f, noteHz(C6), 0.6f, 0.45f);
+        }}},
+      {"diary_complete",
+       {0.95f,
+        [](Buffer& b) {
+          arpeggio(b, 0, {E5, A5, C6}, 0.12f, 0.45f, 0.45f);
+        }}},
   };
   return recipes;
 }

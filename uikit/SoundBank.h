@@ -25,7 +25,9 @@ struct SoundClip {
   std::string name;
   int sampleRate = 0;
   std::vector<int16_t> samples;
-  float seconds() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0; }
+  float seconds() const {
+    return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+  }
 };
 
 class SoundBank {

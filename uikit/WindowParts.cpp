@@ -49,8 +49,7 @@ void fitBackdrop(Node* bg) {
   // Compared in whole numbers so that a canvas-shaped screen keeps the laid-out height.
   if (w * static_cast<int64_t>(engine::kCanvasHeight) > h * static_cast<int64_t>(engine::kCanvasWidth))
     size.x = a * engine::kCanvasWidth;
-  else
-    size.y = engine::kCanvasHeight / a;
+  else size.y = engine::kCanvasHeight / a;
   bg->setSize(size);
 }
 

@@ -34,8 +34,7 @@ bool readKeyValue(ClipProperty property, const json& v, ClipKey& key, std::strin
       }
       key.sprite = v.get<std::string>();
       return true;
-    case ClipProperty::Alpha:
-      return jsonfields::readFloat(v, key.value.x, error);
+    case ClipProperty::Alpha: return jsonfields::readFloat(v, key.value.x, error);
     case ClipProperty::Rotation:
       if (v.is_number()) {  // a plain angle turns in the screen plane
         key.value = {};
@@ -43,12 +42,8 @@ bool readKeyValue(ClipProperty property, const json& v, ClipKey& key, std::strin
       }
       key.value = {};
       return jsonfields::readVec3(v, key.value, error);
-    case ClipProperty::Scale:
-      key.value = {1, 1, 1};
-      return jsonfields::readVec3(v, key.value, error);
-    case ClipProperty::Position:
-      key.value = {};
-      return jsonfields::readVec3(v, key.value, error);
+    case ClipProperty::Scale: key.value = {1, 1, 1}; return jsonfields::readVec3(v, key.value, error);
+    case ClipProperty::Position: key.value = {}; return jsonfields::readVec3(v, key.value, error);
   }
   return false;
 }
@@ -132,7 +127,8 @@ std::optional<AnimationClip> AnimationClip::fromJson(const std::string& name, co
       }
       track.keys.push_back(std::move(key));
     }
-    std::stable_sort(track.keys.begin(), track.keys.end(), [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
+    std::stable_sort(track.keys.begin(), track.keys.end(),
+                     [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
     lastKey = std::max(lastKey, track.keys.back().time);
     clip.tracks.push_back(std::move(track));
   }

@@ -50,7 +50,8 @@ bool Animator::play(const std::string& name, bool loop, std::function<void()> on
     Node* target = node().find(track.path);
     if (!target) {
       const std::string line = "clip \"" + name + "\" on \"" + node().path() + "\": no node \"" + track.path + "\"";
-      if (world().hasEngine()) engine().resources().warnOnce("clip:" + node().path() + ":" + name + ":" + track.path, line);
+      if (world().hasEngine())
+        engine().resources().warnOnce("clip:" + node().path() + ":" + name + ":" + track.path, line);
       continue;
     }
     Vec3 base{};

@@ -7,8 +7,7 @@
 namespace engine {
 
 uint64_t Effects::seedFor(Engine& engine, const Node& node) {
-  return engine.random().seed() ^ (engine.frameCount() << 32) ^ (uint64_t{node.id().index} << 8) ^
-         node.id().generation;
+  return engine.random().seed() ^ (engine.frameCount() << 32) ^ (uint64_t{node.id().index} << 8) ^ node.id().generation;
 }
 
 ParticleEmitter* Effects::attach(Engine& engine, Node& node, const std::string& path) {
@@ -18,7 +17,8 @@ ParticleEmitter* Effects::attach(Engine& engine, Node& node, const std::string& 
   if (definition) {
     std::string error;
     settings = ParticleSettings::fromJson(*definition, error);
-    if (!settings) resources.warnOnce("effect:" + path, "malformed particle effect in " + resources.sourceName(path) + ": " + error);
+    if (!settings)
+      resources.warnOnce("effect:" + path, "malformed particle effect in " + resources.sourceName(path) + ": " + error);
   }
   if (!settings) {
     // Nothing to show, but the caller still gets a node to place and animate.

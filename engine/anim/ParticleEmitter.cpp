@@ -42,18 +42,16 @@ std::optional<ParticleSettings> ParticleSettings::fromJson(const json& j, std::s
   }
   ParticleSettings s;
   using namespace jsonfields;
-  const bool ok = optionalString(j, "sprite", s.sprite, error) && optionalInt(j, "burst", s.burst, error) &&
-                  optionalFloat(j, "rate", s.rate, error) && optionalFloat(j, "duration", s.duration, error) &&
-                  readMember(j, "lifetime", s.lifetime, error, readRange) &&
-                  readMember(j, "speed", s.speed, error, readRange) &&
-                  readMember(j, "angle", s.angle, error, readRange) &&
-                  readMember(j, "startSize", s.startSize, error, readRange) &&
-                  readMember(j, "endSize", s.endSize, error, readRange) &&
-                  readMember(j, "spin", s.spin, error, readRange) &&
-                  readMember(j, "gravity", s.gravity, error, readVec2) &&
-                  readMember(j, "startColor", s.startColor, error, readColor) &&
-                  readMember(j, "endColor", s.endColor, error, readColor) &&
-                  optionalInt(j, "maxParticles", s.maxParticles, error) && optionalFloat(j, "life", s.life, error);
+  const bool ok =
+      optionalString(j, "sprite", s.sprite, error) && optionalInt(j, "burst", s.burst, error) &&
+      optionalFloat(j, "rate", s.rate, error) && optionalFloat(j, "duration", s.duration, error) &&
+      readMember(j, "lifetime", s.lifetime, error, readRange) && readMember(j, "speed", s.speed, error, readRange) &&
+      readMember(j, "angle", s.angle, error, readRange) && readMember(j, "startSize", s.startSize, error, readRange) &&
+      readMember(j, "endSize", s.endSize, error, readRange) && readMember(j, "spin", s.spin, error, readRange) &&
+      readMember(j, "gravity", s.gravity, error, readVec2) &&
+      readMember(j, "startColor", s.startColor, error, readColor) &&
+      readMember(j, "endColor", s.endColor, error, readColor) &&
+      optionalInt(j, "maxParticles", s.maxParticles, error) && optionalFloat(j, "life", s.life, error);
   if (!ok) return std::nullopt;
   if (s.burst < 0 || s.rate < 0 || s.duration < 0 || s.maxParticles < 0 || s.maxParticles > 10000 ||
       s.lifetime.min <= 0) {

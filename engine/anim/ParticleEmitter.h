@@ -23,17 +23,17 @@ struct FloatRange {
 };
 
 struct ParticleSettings {
-  std::string sprite;            ///< picture of one particle ("" = a soft dot)
-  int burst = 10;                ///< particles emitted at once at the start
-  float rate = 0;                ///< particles per second while emitting
-  float duration = 0;            ///< how long the rate emits, seconds
+  std::string sprite;  ///< picture of one particle ("" = a soft dot)
+  int burst = 10;      ///< particles emitted at once at the start
+  float rate = 0;      ///< particles per second while emitting
+  float duration = 0;  ///< how long the rate emits, seconds
   FloatRange lifetime{0.5f, 1.0f};
-  FloatRange speed{100, 250};    ///< points per second
-  FloatRange angle{0, 360};      ///< direction, degrees counter-clockwise from +x
+  FloatRange speed{100, 250};  ///< points per second
+  FloatRange angle{0, 360};    ///< direction, degrees counter-clockwise from +x
   FloatRange startSize{16, 24};
   FloatRange endSize{0, 0};
-  FloatRange spin{0, 0};         ///< degrees per second
-  Vec2 gravity{0, 0};            ///< points per second squared
+  FloatRange spin{0, 0};  ///< degrees per second
+  Vec2 gravity{0, 0};     ///< points per second squared
   Color startColor = Color::white();
   Color endColor = Color::white(0);
   int maxParticles = 200;

@@ -56,8 +56,7 @@ class SoundTicket {
  public:
   SoundTicket() = default;
   /// The sound `source` is playing now (an empty ticket for null).
-  explicit SoundTicket(AudioSource* source)
-      : source_(source), serial_(source ? source->playSerial() : 0) {}
+  explicit SoundTicket(AudioSource* source) : source_(source), serial_(source ? source->playSerial() : 0) {}
   /// Still this sound, and still sounding.
   bool isPlaying() const {
     const AudioSource* s = source_.get();

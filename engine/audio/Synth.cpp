@@ -120,7 +120,8 @@ void renderBlock(const Voice& v, VoiceState& st, float* out, int n, int firstInd
     } else {
       // A new random level twice per period: white at high "frequencies", grainy at low ones.
       st.phase += dt;
-      if (st.phase >= 1 || firstIndex + j == 0) st.held = static_cast<float>(xorshift(st.noise) >> 8) / 8388608.0f - 1.0f;
+      if (st.phase >= 1 || firstIndex + j == 0)
+        st.held = static_cast<float>(xorshift(st.noise) >> 8) / 8388608.0f - 1.0f;
       s = st.held;
     }
     st.phase += dt;
@@ -219,11 +220,11 @@ void Buffer::add(const Voice& v, float at, bool wrap) {
     } else {
       float* out = samples_.data() + index;
       if (c0 > 0)
-        renderBlockFor<true>(v.wave, v, st, out, n, blockStart, heldSamples, ratio, step, vibrato, invSr,
-                             coefficient, envA, envStep);
+        renderBlockFor<true>(v.wave, v, st, out, n, blockStart, heldSamples, ratio, step, vibrato, invSr, coefficient,
+                             envA, envStep);
       else
-        renderBlockFor<false>(v.wave, v, st, out, n, blockStart, heldSamples, ratio, step, vibrato, invSr,
-                              coefficient, envA, envStep);
+        renderBlockFor<false>(v.wave, v, st, out, n, blockStart, heldSamples, ratio, step, vibrato, invSr, coefficient,
+                              envA, envStep);
     }
     blockStart += n;
   }

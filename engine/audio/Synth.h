@@ -29,18 +29,18 @@ enum class Sweep { Exponential, Linear };
 /// One note of one oscillator.
 struct Voice {
   Wave wave = Wave::Sine;
-  float freq = 440;      ///< Hz at the start
-  float freqEnd = 0;     ///< Hz at the end of the held time; 0 keeps `freq`
+  float freq = 440;   ///< Hz at the start
+  float freqEnd = 0;  ///< Hz at the end of the held time; 0 keeps `freq`
   Sweep sweep = Sweep::Exponential;
-  float held = 0.2f;     ///< seconds before the release starts
+  float held = 0.2f;  ///< seconds before the release starts
   Envelope env;
   float gain = 0.5f;
-  float duty = 0.5f;         ///< square waves: share of the period spent high
-  float vibratoHz = 0;       ///< pitch wobble rate
-  float vibratoDepth = 0;    ///< in semitones
-  float cutoff = 0;          ///< low-pass cutoff in Hz at the start; 0 leaves the voice unfiltered
-  float cutoffEnd = 0;       ///< cutoff at the end of the held time; 0 keeps `cutoff`
-  uint32_t seed = 1;         ///< noise voices: the same seed gives the same hiss
+  float duty = 0.5f;       ///< square waves: share of the period spent high
+  float vibratoHz = 0;     ///< pitch wobble rate
+  float vibratoDepth = 0;  ///< in semitones
+  float cutoff = 0;        ///< low-pass cutoff in Hz at the start; 0 leaves the voice unfiltered
+  float cutoffEnd = 0;     ///< cutoff at the end of the held time; 0 keeps `cutoff`
+  uint32_t seed = 1;       ///< noise voices: the same seed gives the same hiss
   /// Seconds the voice sounds, release included.
   float length() const { return held + env.release; }
 };

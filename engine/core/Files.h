@@ -39,8 +39,8 @@ bool isAtomicTempName(std::string_view name, std::string_view target);
 
 /// Replaces `path` with `bytes` atomically. On failure returns false, fills `error`,
 /// and leaves any previous file untouched.
-bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                     std::string* error = nullptr, AtomicWriteOptions options = {});
+bool writeFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error = nullptr,
+                     AtomicWriteOptions options = {});
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr,
                      AtomicWriteOptions options = {});
 

@@ -21,7 +21,6 @@ size_t jsonTooDeepAt(std::string_view text, size_t maxDepth = kMaxJsonNesting);
 
 /// Parses without exceptions; text that is not JSON or nests too deep gives a discarded
 /// value and one line in `error` ("not valid JSON", "nested deeper than 128 levels at byte 130").
-nlohmann::json parseJsonBounded(std::string_view text, std::string* error = nullptr,
-                                size_t maxDepth = kMaxJsonNesting);
+nlohmann::json parseJsonBounded(std::string_view text, std::string* error = nullptr, size_t maxDepth = kMaxJsonNesting);
 
 }  // namespace engine

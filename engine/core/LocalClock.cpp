@@ -55,7 +55,8 @@ LocalDateTime fromTicks(int64_t ticks) {
 
 int dayOfYear(const LocalDateTime& t) {
   return static_cast<int>(daysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) -
-                          daysFromCivil(t.year, 1, 1)) + 1;
+                          daysFromCivil(t.year, 1, 1)) +
+         1;
 }
 
 int dayOfWeek(const LocalDateTime& t) {
@@ -71,8 +72,8 @@ int64_t SystemLocalClock::nowTicks() const {
   std::tm local{};
   localtime_r(&secs, &local);
   const auto sub = duration_cast<nanoseconds>(now.time_since_epoch()) % seconds(1);
-  LocalDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min,         local.tm_sec,      sub.count() / 100};
+  LocalDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,    local.tm_hour,
+                  local.tm_min,         local.tm_sec,     sub.count() / 100};
   return toTicks(t);
 }
 

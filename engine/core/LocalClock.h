@@ -14,8 +14,8 @@ inline constexpr int64_t kTicksPerDay = 86'400LL * kTicksPerSecond;
 /// A civil local date and time.
 struct LocalDateTime {
   int year = 1;
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;

@@ -20,8 +20,8 @@
 namespace engine {
 namespace {
 
-using nlohmann::json;
 using jsonfields::tidy;
+using nlohmann::json;
 
 std::string number(float v) {
   char buf[32];

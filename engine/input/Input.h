@@ -55,7 +55,6 @@ class Input {
   Node* findNode(const std::string& path) const;
 
  private:
-
   World& world_;
   bool pressed_ = false;
   bool dragging_ = false;

@@ -54,15 +54,16 @@ bool FrameStats::write(const std::filesystem::path& file) const {
   // Frames as rows keep a minute of 60 fps readable by eye and small on disk.
   nlohmann::json frames = nlohmann::json::array();
   for (const Frame& f : frames_)
-    frames.push_back({f.at, f.steps, f.prepared ? 1 : 0, f.drew ? 1 : 0, f.shownAt, f.updateCpu, f.prepareCpu, f.drawCpu,
-                      f.presentCpu, f.processCpu});
+    frames.push_back({f.at, f.steps, f.prepared ? 1 : 0, f.drew ? 1 : 0, f.shownAt, f.updateCpu, f.prepareCpu,
+                      f.drawCpu, f.presentCpu, f.processCpu});
   const nlohmann::json out = {
       {"clock", "CLOCK_MONOTONIC ns"},
       {"main_ns", mainStart_},
       {"info", info},
       {"events", events},
-      {"frame_columns", {"at", "steps", "prepared", "drew", "shown_at", "update_cpu", "prepare_cpu", "draw_cpu", "present_cpu",
-                         "process_cpu"}},
+      {"frame_columns",
+       {"at", "steps", "prepared", "drew", "shown_at", "update_cpu", "prepare_cpu", "draw_cpu", "present_cpu",
+        "process_cpu"}},
       {"frames", frames},
       {"peak_rss_kib", peakResidentKiB()},
       {"process_cpu_ns", processCpu()},

@@ -16,11 +16,11 @@ class FrameStats {
  public:
   /// One turn of the window loop. CPU figures are the loop thread's own CPU time.
   struct Frame {
-    int64_t at = 0;        ///< monotonic ns when the turn began
-    int steps = 0;         ///< engine steps run (0 while waiting)
-    bool prepared = false; ///< the scene was walked to see whether it changed
-    bool drew = false;     ///< a frame was presented
-    int64_t shownAt = 0;   ///< monotonic ns when the present returned
+    int64_t at = 0;         ///< monotonic ns when the turn began
+    int steps = 0;          ///< engine steps run (0 while waiting)
+    bool prepared = false;  ///< the scene was walked to see whether it changed
+    bool drew = false;      ///< a frame was presented
+    int64_t shownAt = 0;    ///< monotonic ns when the present returned
     int64_t updateCpu = 0, prepareCpu = 0, drawCpu = 0, presentCpu = 0;  ///< ns
     int64_t processCpu = 0;  ///< the whole process's CPU time so far (every thread), ns
   };

@@ -97,10 +97,8 @@ void HeadlessAudioDevice::advance(float dt) {
     if (!p.sounding || p.paused) continue;
     p.position += dt;
     if (p.position < p.clip.length) continue;
-    if (p.loop)
-      p.position = std::fmod(p.position, static_cast<double>(p.clip.length));
-    else
-      p.sounding = false;
+    if (p.loop) p.position = std::fmod(p.position, static_cast<double>(p.clip.length));
+    else p.sounding = false;
   }
 }
 

@@ -17,8 +17,8 @@ bool parseNumber(const std::string& text, T& out) {
 bool parseSize(const std::string& text, int& w, int& h) {
   const size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
-  return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
-         w <= 16384 && h <= 16384;
+  return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 &&
+         h <= 16384;
 }
 
 }  // namespace
@@ -145,8 +145,9 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
     return std::nullopt;
   }
   if (o.measuring() && (o.headless || o.screenshot || o.writeSounds)) {
-    error = "--frame-stats, --exit-after-first-frame, --exit-in-scene, --quit-after and --press measure the window; "
-            "they do not go with --headless, --screenshot or --write-sounds";
+    error =
+        "--frame-stats, --exit-after-first-frame, --exit-in-scene, --quit-after and --press measure the window; "
+        "they do not go with --headless, --screenshot or --write-sounds";
     return std::nullopt;
   }
   return o;

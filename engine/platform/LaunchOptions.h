@@ -13,7 +13,7 @@
 namespace engine {
 
 struct LaunchOptions {
-  int width = 540;   ///< window size in pixels (--size WxH)
+  int width = 540;  ///< window size in pixels (--size WxH)
   int height = 960;
   std::optional<std::string> dataDir;  ///< --data-dir; else the data folder rules apply
   std::string assets;                  ///< --assets; the caller's default when not given
@@ -23,8 +23,8 @@ struct LaunchOptions {
   std::optional<std::string> screenshot;  ///< --screenshot FILE
   float after = 0;                        ///< --after SECONDS of game time before it
   bool headless = false;
-  std::optional<std::string> script;  ///< --script FILE (headless, or with --screenshot)
-  bool dump = false;                  ///< --dump: the tree as JSON after the script
+  std::optional<std::string> script;       ///< --script FILE (headless, or with --screenshot)
+  bool dump = false;                       ///< --dump: the tree as JSON after the script
   std::optional<std::string> writeSounds;  ///< --write-sounds DIR
   bool demo = false;                       ///< --demo: the renderer's test scene instead of the game
   bool help = false;
@@ -37,9 +37,7 @@ struct LaunchOptions {
   std::vector<std::string> presses;        ///< --press PATH, repeatable: taps in order, each once reachable
 
   /// Any of the measurement flags above: they need the window.
-  bool measuring() const {
-    return frameStats || exitAfterFirstFrame || exitInScene || quitAfter || !presses.empty();
-  }
+  bool measuring() const { return frameStats || exitAfterFirstFrame || exitInScene || quitAfter || !presses.empty(); }
 };
 
 /// Parses the arguments after the program name. nullopt, with `error` saying which flag

@@ -110,7 +110,8 @@ std::optional<Vec2> pngDeclaredSize(const std::string& bytes, std::string* error
     return std::nullopt;
   }
   auto be32 = [&](size_t i) {
-    return (uint32_t{byte(i)} << 24) | (uint32_t{byte(i + 1)} << 16) | (uint32_t{byte(i + 2)} << 8) | uint32_t{byte(i + 3)};
+    return (uint32_t{byte(i)} << 24) | (uint32_t{byte(i + 1)} << 16) | (uint32_t{byte(i + 2)} << 8) |
+           uint32_t{byte(i + 3)};
   };
   const uint32_t w = be32(16), h = be32(20);
   if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) {
@@ -154,7 +155,8 @@ std::optional<std::string> Resources::text(const std::string& path) {
   }
   const auto file = findFile(path, {kTextExts[0], kTextExts[1], kTextExts[2]});
   if (!file) {
-    warnOnce("text:" + path, "missing text asset \"" + path + "\" (no " + (root_ / path).string() + ".json, .txt or bare file)");
+    warnOnce("text:" + path,
+             "missing text asset \"" + path + "\" (no " + (root_ / path).string() + ".json, .txt or bare file)");
     return std::nullopt;
   }
   auto content = readFileText(*file);

@@ -26,7 +26,7 @@ struct SpriteInfo {
   std::string path;            ///< resource path, "card/hei_12"
   std::filesystem::path file;  ///< assets/card/hei_12.svg
   Format format = Format::Svg;
-  Vec2 size;                   ///< declared size in canvas points (SVG width/height, PNG pixels)
+  Vec2 size;  ///< declared size in canvas points (SVG width/height, PNG pixels)
 };
 
 class Resources {

@@ -9,11 +9,11 @@
 namespace engine {
 
 struct SoundClip {
-  std::string path;                 ///< resource path, "Audios/button"
+  std::string path;  ///< resource path, "Audios/button"
   int sampleRate = 44100;
   int channels = 1;
-  std::vector<float> samples;       ///< interleaved, -1..1; empty for a clip read from `file`
-  std::filesystem::path file;       ///< the file under assets/, when the clip is one
+  std::vector<float> samples;  ///< interleaved, -1..1; empty for a clip read from `file`
+  std::filesystem::path file;  ///< the file under assets/, when the clip is one
 
   /// Length in seconds of the samples (0 for a file clip; the player knows those).
   float duration() const {

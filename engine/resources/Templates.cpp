@@ -53,7 +53,7 @@ struct ComponentDesc {
   json params;
   bool enabled = true;
   std::vector<std::shared_ptr<const AnimationClip>> clips;  // Animator
-  std::optional<ParticleSettings> particles;               // Particles with inline settings
+  std::optional<ParticleSettings> particles;                // Particles with inline settings
 };
 
 struct NodeDesc {
@@ -69,8 +69,8 @@ struct NodeDesc {
   std::vector<NodeDesc> children;
 };
 
-const std::set<std::string> kNodeKeys = {"name", "active", "position", "rotation", "scale", "size", "pivot",
-                                         "color", "alpha", "components", "children", "template"};
+const std::set<std::string> kNodeKeys = {"name",  "active", "position", "rotation",   "scale",    "size",
+                                         "pivot", "color",  "alpha",    "components", "children", "template"};
 
 const std::map<std::string, std::set<std::string>> kBuiltinKeys = {
     {"Image", {"sprite", "fill", "raycast", "nativeSize"}},
@@ -108,7 +108,8 @@ class Parser {
     if (const auto it = j.find("template"); it != j.end()) {
       if (!it->is_string()) return fail(error, where, "\"template\" must be a resource path");
       const std::string path = it->get<std::string>();
-      if (depth >= kMaxNesting) return fail(error, where, "templates nest too deep (does \"" + path + "\" include itself?)");
+      if (depth >= kMaxNesting)
+        return fail(error, where, "templates nest too deep (does \"" + path + "\" include itself?)");
       const json* nested = resources_.json(path);
       if (!nested) return fail(error, where, "nested template \"" + path + "\" is missing or not valid JSON");
       if (!node(*nested, out, where + "(" + path + ")", depth + 1, error)) return false;
@@ -117,16 +118,15 @@ class Parser {
     for (const auto& [key, value] : j.items())
       if (!kNodeKeys.count(key) && !ignoredKey(key)) return fail(error, where, "unknown field \"" + key + "\"");
     bool ok = optionalString(j, "name", out.name, error) && optionalBool(j, "active", out.active, error) &&
-              readMember(j, "position", out.position, error, [](const json& v, Vec3& o, std::string& e) {
-                return readVec3(v, o, e);
-              }) &&
-              readMember(j, "scale", out.scale, error, [](const json& v, Vec3& o, std::string& e) {
-                return readVec3(v, o, e);
-              }) &&
-              readMember(j, "rotation", out.rotation, error, [](const json& v, Vec3& o, std::string& e) {
-                if (v.is_number()) return readFloat(v, o.z, e);  // a plain angle turns in the screen plane
-                return readVec3(v, o, e);
-              }) &&
+              readMember(j, "position", out.position, error,
+                         [](const json& v, Vec3& o, std::string& e) { return readVec3(v, o, e); }) &&
+              readMember(j, "scale", out.scale, error,
+                         [](const json& v, Vec3& o, std::string& e) { return readVec3(v, o, e); }) &&
+              readMember(j, "rotation", out.rotation, error,
+                         [](const json& v, Vec3& o, std::string& e) {
+                           if (v.is_number()) return readFloat(v, o.z, e);  // a plain angle turns in the screen plane
+                           return readVec3(v, o, e);
+                         }) &&
               readMember(j, "size", out.size, error, readVec2) && readMember(j, "pivot", out.pivot, error, readVec2) &&
               readMember(j, "color", out.color, error, readColor) && optionalFloat(j, "alpha", out.color.a, error);
     if (!ok) return fail(error, where, error);
@@ -163,7 +163,8 @@ class Parser {
     if (!optionalBool(j, "enabled", out.enabled, error)) return fail(error, where, error);
     const auto builtin = kBuiltinKeys.find(out.type);
     if (builtin == kBuiltinKeys.end()) {
-      if (!Templates::hasComponentType(out.type)) return fail(error, where, "unknown component type \"" + out.type + "\"");
+      if (!Templates::hasComponentType(out.type))
+        return fail(error, where, "unknown component type \"" + out.type + "\"");
       return true;
     }
     for (const auto& [key, value] : j.items())
@@ -342,9 +343,8 @@ struct Builder {
       return blocker;
     }
     if (c.type == "ScrollView") {
-      auto* view = n.addComponent<ScrollView>(j.value("axis", std::string("horizontal")) == "vertical"
-                                                  ? ScrollAxis::Vertical
-                                                  : ScrollAxis::Horizontal);
+      auto* view = n.addComponent<ScrollView>(
+          j.value("axis", std::string("horizontal")) == "vertical" ? ScrollAxis::Vertical : ScrollAxis::Horizontal);
       view->setClipping(j.value("clip", true));
       view->setInertia(j.value("inertia", true));
       view->setDecelerationRate(j.value("deceleration", 0.135f));
@@ -366,7 +366,8 @@ struct Builder {
     }
     if (c.type == "Particles") {
       if (c.particles)
-        return n.addComponent<ParticleEmitter>(*c.particles, Effects::seedFor(engine, n), j.value("effect", std::string()));
+        return n.addComponent<ParticleEmitter>(*c.particles, Effects::seedFor(engine, n),
+                                               j.value("effect", std::string()));
       return Effects::attach(engine, n, j["effect"].get<std::string>());
     }
     return nullptr;
@@ -381,18 +382,28 @@ std::string relativePath(const Node& from, const Node& to) {
 
 json describeComponent(const Component& c, const Node& node) {
   if (auto* image = dynamic_cast<const Image*>(&c))
-    return {{"type", "Image"}, {"sprite", image->sprite()}, {"fill", tidy(image->fillAmount())}, {"raycast", image->raycastTarget()}};
+    return {{"type", "Image"},
+            {"sprite", image->sprite()},
+            {"fill", tidy(image->fillAmount())},
+            {"raycast", image->raycastTarget()}};
   if (auto* text = dynamic_cast<const Text*>(&c)) {
-    const char* align = text->alignment() == TextAlign::Left ? "left" : text->alignment() == TextAlign::Right ? "right" : "center";
-    return {{"type", "Text"}, {"text", text->text()}, {"fontSize", text->fontSize()}, {"align", align},
-            {"bold", text->bold()}, {"raycast", text->raycastTarget()}};
+    const char* align = text->alignment() == TextAlign::Left    ? "left"
+                        : text->alignment() == TextAlign::Right ? "right"
+                                                                : "center";
+    return {{"type", "Text"}, {"text", text->text()}, {"fontSize", text->fontSize()},
+            {"align", align}, {"bold", text->bold()}, {"raycast", text->raycastTarget()}};
   }
-  if (auto* button = dynamic_cast<const Button*>(&c)) return {{"type", "Button"}, {"interactable", button->interactable()}};
-  if (auto* blocker = dynamic_cast<const InputBlocker*>(&c)) return {{"type", "InputBlocker"}, {"fullScreen", blocker->fullScreen()}};
+  if (auto* button = dynamic_cast<const Button*>(&c))
+    return {{"type", "Button"}, {"interactable", button->interactable()}};
+  if (auto* blocker = dynamic_cast<const InputBlocker*>(&c))
+    return {{"type", "InputBlocker"}, {"fullScreen", blocker->fullScreen()}};
   if (auto* view = dynamic_cast<const ScrollView*>(&c)) {
-    json j = {{"type", "ScrollView"}, {"axis", view->horizontal() ? "horizontal" : "vertical"}, {"clip", view->clipping()},
+    json j = {{"type", "ScrollView"},
+              {"axis", view->horizontal() ? "horizontal" : "vertical"},
+              {"clip", view->clipping()},
               {"inertia", view->inertia()}};
-    if (const Node* content = view->content(); content && node.isAncestorOf(content)) j["content"] = relativePath(node, *content);
+    if (const Node* content = view->content(); content && node.isAncestorOf(content))
+      j["content"] = relativePath(node, *content);
     return j;
   }
   if (auto* animator = dynamic_cast<const Animator*>(&c)) {
@@ -431,7 +442,8 @@ Node* Templates::instantiate(const std::string& path, Node* parent) {
   NodeDesc root;
   std::string error;
   if (!Parser(resources).node(*description, root, "", 0, error)) {
-    resources.warnOnce("template:" + path, "malformed template \"" + path + "\" in " + resources.sourceName(path) + ": " + error);
+    resources.warnOnce("template:" + path,
+                       "malformed template \"" + path + "\" in " + resources.sourceName(path) + ": " + error);
     return nullptr;
   }
   if (root.name.empty()) root.name = Parser::lastPart(path);

@@ -36,8 +36,7 @@ class Templates {
   /// with the file and the problem); a malformed template creates no node at all.
   Node* instantiate(const std::string& path, Node* parent);
   /// The same from a description in memory; `source` names it in messages.
-  Node* instantiateDescription(const nlohmann::json& description, Node* parent,
-                               const std::string& source = "<inline>");
+  Node* instantiateDescription(const nlohmann::json& description, Node* parent, const std::string& source = "<inline>");
 
   /// A copy of a live node and its subtree (a hidden item template kept in a window):
   /// node fields, engine widgets, animators, particle emitters and the game components

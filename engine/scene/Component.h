@@ -39,7 +39,9 @@ class Component {
 
   // --- methods by name, for the scheduler ("showLogo" after 0.8 s, "Timer" every second) ---
   /// Makes `fn` callable by `name` (usually in awake()).
-  void defineMethod(std::string name, std::function<void()> fn) { methods_.emplace_back(std::move(name), std::move(fn)); }
+  void defineMethod(std::string name, std::function<void()> fn) {
+    methods_.emplace_back(std::move(name), std::move(fn));
+  }
   /// Runs the method called `name`; false when there is none.
   bool callMethod(const std::string& name) {
     for (auto& [n, fn] : methods_)

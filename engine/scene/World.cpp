@@ -117,7 +117,8 @@ void World::startPending() {
     c->start();
   }
   // Entries for components destroyed meanwhile are dropped by the sweep.
-  pendingStart_.insert(pendingStart_.begin(), startBatch_.begin(), startBatch_.begin() + static_cast<std::ptrdiff_t>(waiting));
+  pendingStart_.insert(pendingStart_.begin(), startBatch_.begin(),
+                       startBatch_.begin() + static_cast<std::ptrdiff_t>(waiting));
   startBatch_.clear();
 }
 

@@ -67,7 +67,8 @@ bool Scheduler::isInvoking(const Component* c, const std::string& method) const 
   if (!c) return false;
   for (const auto* list : {&calls_, &pending_})
     for (const Call& call : *list)
-      if (!call.dead && matches(call.component, call.componentSerial, call.method, c, method) && alive(call)) return true;
+      if (!call.dead && matches(call.component, call.componentSerial, call.method, c, method) && alive(call))
+        return true;
   return false;
 }
 

@@ -75,9 +75,9 @@ class Scheduler final : public timed::Source {
 
   World& world_;
   int listener_ = 0;
-  std::vector<Call> calls_;       ///< live calls, swept at frame ends
-  std::vector<Call> pending_;     ///< made during a frame
-  std::vector<Due> due_;          ///< min-heap of calls due in this frame
+  std::vector<Call> calls_;    ///< live calls, swept at frame ends
+  std::vector<Call> pending_;  ///< made during a frame
+  std::vector<Due> due_;       ///< min-heap of calls due in this frame
   double now_ = 0;
   double frameEnd_ = 0;
   bool inFrame_ = false;

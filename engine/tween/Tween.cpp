@@ -57,8 +57,7 @@ float easeValue(Ease ease, float t) {
       const float u = t - 2.625f / d;
       return n * u * u + 0.984375f;
     }
-    case Ease::OutElastic:
-      return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (2 * kPi / 3)) + 1;
+    case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (2 * kPi / 3)) + 1;
   }
   return t;
 }

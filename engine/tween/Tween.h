@@ -23,8 +23,21 @@ class TweenHandle;
 /// Shape of a tween's progress. New tweens start with OutQuad; punches, shakes and
 /// delayed calls with Linear.
 enum class Ease : uint8_t {
-  Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-  InBack, OutBack, InOutBack, OutBounce, OutElastic
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InBack,
+  OutBack,
+  InOutBack,
+  OutBounce,
+  OutElastic
 };
 
 /// Eased progress for t in 0..1 (0 -> 0, 1 -> 1; Back and Elastic overshoot in between).
@@ -97,8 +110,24 @@ class alignas(64) Tween {
   static constexpr uint32_t kNone = UINT32_MAX;
 
   enum class Kind : uint8_t {
-    Move, MoveLocal, Jump, JumpLocal, Scale, Rotate, Fade, Color, FadeTree, Fill, PunchPosition,
-    PunchRotation, PunchScale, ShakePosition, ShakeRotation, Value, Call, Sequence
+    Move,
+    MoveLocal,
+    Jump,
+    JumpLocal,
+    Scale,
+    Rotate,
+    Fade,
+    Color,
+    FadeTree,
+    Fill,
+    PunchPosition,
+    PunchRotation,
+    PunchScale,
+    ShakePosition,
+    ShakeRotation,
+    Value,
+    Call,
+    Sequence
   };
   enum class State : uint8_t { Free, Pending, Running, Done, Killed };
 
@@ -140,17 +169,17 @@ class alignas(64) Tween {
   float delay_ = 0;
   double startTime_ = 0;  ///< manager time when the tween was made (top level)
   double duration_ = 0;
-  double nextAt_ = 0;     ///< manager time of the next callback (infinity: none)
+  double nextAt_ = 0;  ///< manager time of the next callback (infinity: none)
   /// The animated or bound node; cleared by the destroy listener the moment the node is
   /// destroyed, so a non-null pointer is always a live node.
   Node* node_ = nullptr;
   float from_[4] = {0, 0, 0, 0};
   float to_[4] = {0, 0, 0, 0};
-  float power_ = 0;       ///< jump height
-  int count_ = 1;         ///< jumps, or swings of punches and shakes
+  float power_ = 0;  ///< jump height
+  int count_ = 1;    ///< jumps, or swings of punches and shakes
   float elasticity_ = 1;
-  int iteration_ = 0;     ///< loop shown now
-  double seqPos_ = -1;    ///< sequence: time within the loop shown now (-1: not begun)
+  int iteration_ = 0;        ///< loop shown now
+  double seqPos_ = -1;       ///< sequence: time within the loop shown now (-1: not begun)
   std::vector<Vec3> shake_;  ///< shake offsets, drawn when the tween is made
 
   // identity
@@ -164,11 +193,11 @@ class alignas(64) Tween {
   bool relative_ = false;
   bool fadeOut_ = true;
   float randomness_ = 90;
-  float valueFrom_ = 0;                    ///< value tween start (given, not read)
+  float valueFrom_ = 0;  ///< value tween start (given, not read)
   std::string id_;
   std::function<void()> onComplete_;
-  std::function<void()> call_;             ///< delayed call
-  std::function<void(float)> apply_;       ///< value tween
+  std::function<void()> call_;                      ///< delayed call
+  std::function<void(float)> apply_;                ///< value tween
   std::vector<std::pair<NodeHandle, float>> tree_;  ///< fadeTree: nodes and start alphas
 
   // sequence
@@ -180,12 +209,12 @@ class alignas(64) Tween {
   bool locked_ = false;
 
   // callbacks in progress
-  int cursorLoop_ = 0;         ///< next event to run: loop and index into events_
+  int cursorLoop_ = 0;  ///< next event to run: loop and index into events_
   uint32_t cursorEvent_ = 0;
   bool firing_ = false;
   bool completeAfterFire_ = false;
   bool dirty_ = false;
-  bool listed_ = false;        ///< in the manager's list of playing tweens
+  bool listed_ = false;  ///< in the manager's list of playing tweens
 };
 
 // --- TweenHandle ---------------------------------------------------------------------------
@@ -201,7 +230,8 @@ class TweenHandle {
 
  private:
   friend class Tween;
-  TweenHandle(TweenManager* m, uint32_t index, uint32_t generation) : manager_(m), index_(index), generation_(generation) {}
+  TweenHandle(TweenManager* m, uint32_t index, uint32_t generation)
+      : manager_(m), index_(index), generation_(generation) {}
   TweenManager* manager_ = nullptr;
   uint32_t index_ = 0;
   uint32_t generation_ = 0;

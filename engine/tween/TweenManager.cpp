@@ -416,7 +416,8 @@ void TweenManager::collectEvents(Tween& seq, double offset, std::vector<Tween::E
   std::vector<std::pair<uint32_t, int>> items;
   items.reserve(seq.children_.size() + seq.callbacks_.size());
   for (size_t i = 0; i < seq.children_.size(); ++i) items.emplace_back(seq.children_[i].order, static_cast<int>(i));
-  for (size_t i = 0; i < seq.callbacks_.size(); ++i) items.emplace_back(seq.callbacks_[i].order, -static_cast<int>(i) - 1);
+  for (size_t i = 0; i < seq.callbacks_.size(); ++i)
+    items.emplace_back(seq.callbacks_[i].order, -static_cast<int>(i) - 1);
   std::sort(items.begin(), items.end());
   for (const auto& [order, which] : items) {
     if (which < 0) {
@@ -734,7 +735,9 @@ void TweenManager::apply(Tween& t, float u, int loop) {
     }
     case Tween::Kind::Rotate: n->setLocalEuler({lerpAt(0), lerpAt(1), lerpAt(2)}); break;
     case Tween::Kind::Fade: n->setAlpha(clamp01(lerpAt(0))); break;
-    case Tween::Kind::Color: n->setColor({clamp01(lerpAt(0)), clamp01(lerpAt(1)), clamp01(lerpAt(2)), clamp01(lerpAt(3))}); break;
+    case Tween::Kind::Color:
+      n->setColor({clamp01(lerpAt(0)), clamp01(lerpAt(1)), clamp01(lerpAt(2)), clamp01(lerpAt(3))});
+      break;
     case Tween::Kind::FadeTree:
       for (const auto& [h, a0] : t.tree_)
         if (Node* m = h.get(); m && !m->destroyPending()) m->setAlpha(clamp01(a0 + (t.to_[0] - a0) * s));
@@ -823,7 +826,8 @@ void TweenManager::fire(Tween& t) {
   }
   if (t.state_ != Tween::State::Running) return;
   if (t.nextAt_ == kInf) {
-    if (t.loops_ >= 0 && now_ + kTiny >= t.startTime_ + t.delay_ + t.loops_ * t.duration_) finish(t, Tween::State::Done);
+    if (t.loops_ >= 0 && now_ + kTiny >= t.startTime_ + t.delay_ + t.loops_ * t.duration_)
+      finish(t, Tween::State::Done);
   } else if (t.nextAt_ <= frameEnd_) {
     pushDue(t);
   }

@@ -12,7 +12,8 @@ bool ScrollView::extent(Extent& out) const {
   node().localRect(l, b, r, t);
   // The view's corners in the content parent's space (usually the view itself).
   const Affine2D toParent = c->parent()->worldMatrix().inverse() * node().worldMatrix();
-  const Vec2 corners[4] = {toParent.apply({l, b}), toParent.apply({r, b}), toParent.apply({l, t}), toParent.apply({r, t})};
+  const Vec2 corners[4] = {toParent.apply({l, b}), toParent.apply({r, b}), toParent.apply({l, t}),
+                           toParent.apply({r, t})};
   out.viewMin = out.viewMax = axisOf(corners[0]);
   for (const Vec2& p : corners) {
     out.viewMin = std::min(out.viewMin, axisOf(p));

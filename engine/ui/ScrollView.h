@@ -60,9 +60,9 @@ class ScrollView : public Component, public DragHandler {
   struct Extent {
     float viewMin = 0, viewMax = 0, contentMin = 0, contentMax = 0;
   };
-  bool extent(Extent& out) const;          // in the content parent's space, along the axis
+  bool extent(Extent& out) const;  // in the content parent's space, along the axis
   float axisOf(Vec2 v) const { return horizontal() ? v.x : v.y; }
-  void moveContentBy(float delta);         // clamped to the ends
+  void moveContentBy(float delta);  // clamped to the ends
 
   ScrollAxis axis_;
   NodeHandle content_;

@@ -106,8 +106,8 @@ engine::AudioClip SdlAudioDevice::addClip(const std::string& name, std::span<con
     for (size_t f = 0; f < frames; ++f)
       for (size_t c = 0; c < channels; ++c) *out++ = sampleAt(f);
   }
-  Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm->data()),
-                                       static_cast<Uint32>(pcm->size() * sizeof(int16_t)));
+  Mix_Chunk* chunk =
+      Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm->data()), static_cast<Uint32>(pcm->size() * sizeof(int16_t)));
   if (!chunk) {
     engine::logWarn("sound \"" + name + "\": the mixer refused it (" + Mix_GetError() + ")");
     return {};
@@ -175,8 +175,7 @@ void SdlAudioDevice::play(engine::AudioPlayerId player, const engine::AudioClip&
   Mix_Volume(p.channel, mixVolume(volume));
   if (Mix_PlayChannel(p.channel, chunk->second, loop ? -1 : 0) < 0)
     engine::logWarn("sound \"" + clip.name + "\" did not start: " + Mix_GetError());
-  else if (suspended_)
-    Mix_Pause(p.channel);
+  else if (suspended_) Mix_Pause(p.channel);
 }
 
 void SdlAudioDevice::stop(engine::AudioPlayerId player) {

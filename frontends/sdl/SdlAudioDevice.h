@@ -4,10 +4,10 @@
 // headless device instead and runs silent.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <vector>
 
 #include "engine/platform/AudioDevice.h"

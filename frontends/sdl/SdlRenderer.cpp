@@ -221,8 +221,7 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
 }
 
 void SdlRenderer::addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1,
-                          engine::Vec2 uv0, engine::Vec2 uv1, engine::Color color, bool clipped,
-                          const SDL_Rect& clip) {
+                          engine::Vec2 uv0, engine::Vec2 uv1, engine::Color color, bool clipped, const SDL_Rect& clip) {
   // p0 is the top-left corner in the node's space (y up), p1 the bottom-right one.
   const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
   const engine::Vec2 pts[4] = {m.apply({p0.x, p0.y}), m.apply({p1.x, p0.y}), m.apply({p1.x, p1.y}),
@@ -496,7 +495,8 @@ SDL_Texture* SdlRenderer::softDot() {
   auto* px = static_cast<Uint8*>(s->pixels);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1,
+                  dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
       const float d = std::sqrt(dx * dx + dy * dy);
       const float a = std::clamp(1 - d, 0.0f, 1.0f);
       Uint8* p = px + static_cast<ptrdiff_t>(y) * s->pitch + static_cast<ptrdiff_t>(x) * 4;
@@ -564,8 +564,9 @@ const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixe
   const SDL_Color white{255, 255, 255, 255};
   // White glyphs: the node colour tints them through the vertex colours.
   const std::string shown = withDrawableForms(f, s);
-  SDL_Surface* surface = wrapPixels > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), white, static_cast<Uint32>(wrapPixels))
-                                        : TTF_RenderUTF8_Blended(f, shown.c_str(), white);
+  SDL_Surface* surface = wrapPixels > 0
+                             ? TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), white, static_cast<Uint32>(wrapPixels))
+                             : TTF_RenderUTF8_Blended(f, shown.c_str(), white);
   if (!surface) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;

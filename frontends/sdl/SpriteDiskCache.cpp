@@ -62,7 +62,8 @@ SDL_Surface* SpriteDiskCache::read(const Slot& slot) {
   const size_t bytes = static_cast<size_t>(want.width) * static_cast<size_t>(want.height) * 4;
   if (SDL_RWread(rw, &got, sizeof got, 1) == 1 && std::memcmp(got.magic, want.magic, 4) == 0 &&
       got.version == want.version && got.sourceSize == want.sourceSize && got.sourceTime == want.sourceTime &&
-      got.width == want.width && got.height == want.height && SDL_RWsize(rw) == static_cast<Sint64>(sizeof got + bytes)) {
+      got.width == want.width && got.height == want.height &&
+      SDL_RWsize(rw) == static_cast<Sint64>(sizeof got + bytes)) {
     s = SDL_CreateRGBSurfaceWithFormat(0, want.width, want.height, 32, SDL_PIXELFORMAT_RGBA32);
     // Rows are tightly packed on disk; a surface pads them only when its pitch says so.
     bool ok = s != nullptr;

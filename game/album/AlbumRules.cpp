@@ -14,12 +14,9 @@ SeasonPhase seasonPhase(int d) {
 
 std::string seasonCountdown(int d, int s) {
   char buf[32];
-  if (d < kSeasonLockDay - 1)
-    std::snprintf(buf, sizeof buf, "%02dd %02dh", kSeasonLockDay - 1 - d, s / 3600);
-  else if (s >= 3600)
-    std::snprintf(buf, sizeof buf, "%02dh %02dm", s / 3600, (s % 3600) / 60);
-  else
-    std::snprintf(buf, sizeof buf, "%02dm %02ds", s / 60, s % 60);
+  if (d < kSeasonLockDay - 1) std::snprintf(buf, sizeof buf, "%02dd %02dh", kSeasonLockDay - 1 - d, s / 3600);
+  else if (s >= 3600) std::snprintf(buf, sizeof buf, "%02dh %02dm", s / 3600, (s % 3600) / 60);
+  else std::snprintf(buf, sizeof buf, "%02dm %02ds", s / 60, s % 60);
   return buf;
 }
 

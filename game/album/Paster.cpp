@@ -28,7 +28,8 @@ PasterAlbum makeFreshAlbum() {
   PasterAlbum album;
   for (int k = 0; k < kAlbumPages; ++k)
     for (int p = 0; p < kStickersPerPage; ++p)
-      album[static_cast<size_t>(k)][static_cast<size_t>(p)] = Paster{k + 1, p, kFreshAlbumRarity[static_cast<size_t>(k)][static_cast<size_t>(p)], 0};
+      album[static_cast<size_t>(k)][static_cast<size_t>(p)] =
+          Paster{k + 1, p, kFreshAlbumRarity[static_cast<size_t>(k)][static_cast<size_t>(p)], 0};
   return album;
 }
 
@@ -76,7 +77,8 @@ records::Decoded<PasterAlbum> decodePasterAlbum(const nrbf::Graph& g) {
   if (!root.isArray || !elementsFit)
     return Result{std::nullopt, records::holdsText(g, root) + ", not an album of Paster"};
   if (root.lengths != std::vector<int32_t>{kAlbumPages, kStickersPerPage})
-    return Result{std::nullopt, "the album is not " + std::to_string(kAlbumPages) + " x " + std::to_string(kStickersPerPage)};
+    return Result{std::nullopt,
+                  "the album is not " + std::to_string(kAlbumPages) + " x " + std::to_string(kStickersPerPage)};
   // A missing sticker object (a null slot) comes back as that slot's fresh sticker.
   PasterAlbum album = makeFreshAlbum();
   std::vector<std::pair<uint32_t, records::FieldReader<Paster>>> readers;
@@ -108,8 +110,9 @@ records::LoadedFile<PasterAlbum> loadPasterAlbum(const std::filesystem::path& pa
     auto d = decodePasterAlbum(b);
     for (size_t k = 0; d.record && k < d.record->size(); ++k)
       for (size_t p = 0; p < (*d.record)[k].size(); ++p)
-        records::applyRanges<Paster>((*d.record)[k][p], kPasterFields,
-                                     path.filename().string() + " sticker " + std::to_string(k) + "," + std::to_string(p));
+        records::applyRanges<Paster>(
+            (*d.record)[k][p], kPasterFields,
+            path.filename().string() + " sticker " + std::to_string(k) + "," + std::to_string(p));
     return d;
   });
 }

@@ -19,10 +19,10 @@
 #include "game/album/PasterReward.h"
 #include "game/records/DataManager.h"
 #include "game/records/TimeManger.h"
-#include "uikit/WindowParts.h"
 #include "game/services/CloudSdk.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {
@@ -122,8 +122,8 @@ void PasterLayer::showOpenedBox() {
   setInteractable(xiang, false);
   setSprite(xiang, boxSp2);
   windowPart(*this, "root/bottom/completed")->setActive(true);
-  for (const char* part : {"root/bottom/bar", "root/bottom/barbg", "root/bottom/Text", "root/bottom/completreward",
-                           "root/bottom/guang"})
+  for (const char* part :
+       {"root/bottom/bar", "root/bottom/barbg", "root/bottom/Text", "root/bottom/completreward", "root/bottom/guang"})
     windowPart(*this, part)->setActive(false);
 }
 
@@ -142,10 +142,13 @@ void PasterLayer::openBox() {
   flag = true;
   TimeManger::SetTimeInfo();
   setInteractable(windowPart(*this, "root/bottom/xiang"), false);
-  engine().tweens().delayedCall(0.5f, [this] {
-    showOpenedBox();
-    playClip(windowPart(*this, "root/bottom/guang"), "stop");
-  }, &node());
+  engine().tweens().delayedCall(
+      0.5f,
+      [this] {
+        showOpenedBox();
+        playClip(windowPart(*this, "root/bottom/guang"), "stop");
+      },
+      &node());
 }
 
 void PasterLayer::pasterClick(int index) {
@@ -197,22 +200,23 @@ void PasterLayer::closeClick() {
   node().destroy();
 }
 
-
 void PasterLayer::registerTemplateType() {
   using engine::Component;
   using engine::Node;
   using nlohmann::json;
   namespace jf = engine::jsonfields;
-  engine::Templates::registerComponent("PasterLayer", [](Node& node, const json& params, std::string& error) -> Component* {
-    std::string box = "Prefabs/boxReward";
-    std::string opened = "paster/box_open";
-    if (!jf::optionalString(params, "boxReward", box, error) || !jf::optionalString(params, "boxSp2", opened, error))
-      return nullptr;
-    auto* layer = node.addComponent<PasterLayer>();
-    layer->boxReward = box;
-    layer->boxSp2 = opened;
-    return layer;
-  });
+  engine::Templates::registerComponent("PasterLayer",
+                                       [](Node& node, const json& params, std::string& error) -> Component* {
+                                         std::string box = "Prefabs/boxReward";
+                                         std::string opened = "paster/box_open";
+                                         if (!jf::optionalString(params, "boxReward", box, error) ||
+                                             !jf::optionalString(params, "boxSp2", opened, error))
+                                           return nullptr;
+                                         auto* layer = node.addComponent<PasterLayer>();
+                                         layer->boxReward = box;
+                                         layer->boxSp2 = opened;
+                                         return layer;
+                                       });
 }
 
 }  // namespace tarnvale

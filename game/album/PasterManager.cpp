@@ -10,9 +10,7 @@ namespace tarnvale {
 namespace {
 
 // A uniform real number in [0, 100) from the engine's generator, with 53 bits of it.
-double percentDraw(engine::Random& random) {
-  return static_cast<double>(random.next() >> 11) * 0x1.0p-53 * 100.0;
-}
+double percentDraw(engine::Random& random) { return static_cast<double>(random.next() >> 11) * 0x1.0p-53 * 100.0; }
 
 engine::Random& engineRandom() {
   if (engine::Engine::hasCurrent()) return engine::Engine::current().random();

@@ -23,12 +23,12 @@
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeKeys.h"
 #include "game/records/TimeManger.h"
-#include "uikit/WindowParts.h"
 #include "game/rewards/MyReward.h"
-#include "game/table/ConstValue.h"
 #include "game/services/CloudSdk.h"
+#include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {
@@ -186,7 +186,8 @@ void PasterPage::pasterBtnClick() {
     engine::Node* lock = windowPart(*this, "lock");
     lock->setActive(true);
     Utils::hideTransAll2(lock, 1.0f, 1.0f);
-    engine().tweens().delayedCall(2.0f, [lock] { lock->setActive(false); }, &node());
+    engine().tweens().delayedCall(
+        2.0f, [lock] { lock->setActive(false); }, &node());
     engine::Effects::spawn(engine(), "Particals/cardHide", &node(), {});
     for (int i = 1; i <= 5; ++i) {
       Utils::popScale(windowPart(*this, "group" + std::to_string(i)), 1.8f + 0.1f * static_cast<float>(i));
@@ -232,22 +233,23 @@ void PasterPage::showInfo() {
   if (MainScene* m = ConstValue::main.get()) m->openWindow("Prefabs/howto");
 }
 
-
 void PasterPage::registerTemplateType() {
   using engine::Component;
   using engine::Node;
   using nlohmann::json;
   namespace jf = engine::jsonfields;
-  engine::Templates::registerComponent("PasterPage", [](Node& node, const json& params, std::string& error) -> Component* {
-    std::string layer = "Prefabs/pasterLayer";
-    std::string done = "paster/complete_done";
-    if (!jf::optionalString(params, "pasterLayer", layer, error) || !jf::optionalString(params, "completeSp2", done, error))
-      return nullptr;
-    auto* page = node.addComponent<PasterPage>();
-    page->pasterLayer = layer;
-    page->completeSp2 = done;
-    return page;
-  });
+  engine::Templates::registerComponent("PasterPage",
+                                       [](Node& node, const json& params, std::string& error) -> Component* {
+                                         std::string layer = "Prefabs/pasterLayer";
+                                         std::string done = "paster/complete_done";
+                                         if (!jf::optionalString(params, "pasterLayer", layer, error) ||
+                                             !jf::optionalString(params, "completeSp2", done, error))
+                                           return nullptr;
+                                         auto* page = node.addComponent<PasterPage>();
+                                         page->pasterLayer = layer;
+                                         page->completeSp2 = done;
+                                         return page;
+                                       });
 }
 
 }  // namespace tarnvale

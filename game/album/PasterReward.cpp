@@ -14,11 +14,11 @@
 #include "game/album/AlbumRules.h"
 #include "game/album/PasterPage.h"
 #include "game/map/MainScene.h"
-#include "uikit/WindowParts.h"
 #include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {
@@ -148,18 +148,24 @@ void PasterReward::close() {
     setSprite(card->find("reward"), facePath(*drawn_[a].paster));
     if (engine::Node* mark = card->find("new")) mark->setActive(false);
     Utils::hideTransAll(card, 0.2f * fa + 0.2f);
-    tw.delayedCall(0.2f * fa, [this, slot] {
-      playSound("collect");
-      engine::Effects::spawn(engine(), "Particals/cardBagLizi", root_, {slot.position.x, slot.position.y, 0});
-    }, &node());
+    tw.delayedCall(
+        0.2f * fa,
+        [this, slot] {
+          playSound("collect");
+          engine::Effects::spawn(engine(), "Particals/cardBagLizi", root_, {slot.position.x, slot.position.y, 0});
+        },
+        &node());
   }
   Utils::hideScale(okBtn, {}, 0);
-  tw.delayedCall(static_cast<float>(counts) * 0.2f + 0.6f, [this] {
-    if (MainScene* m = ConstValue::main.get())
-      if (PasterPage* page = PasterPage::onHome(*m)) page->Refresh();
-    if (auto cb = std::move(receiveCb)) cb();
-    node().destroy();
-  }, &node());
+  tw.delayedCall(
+      static_cast<float>(counts) * 0.2f + 0.6f,
+      [this] {
+        if (MainScene* m = ConstValue::main.get())
+          if (PasterPage* page = PasterPage::onHome(*m)) page->Refresh();
+        if (auto cb = std::move(receiveCb)) cb();
+        node().destroy();
+      },
+      &node());
 }
 
 PasterReward* PasterReward::openOnHome(int id, std::function<void()> cb) {
@@ -175,7 +181,6 @@ PasterReward* PasterReward::openOnHome(int id, std::function<void()> cb) {
   pack->show(id);
   return pack;
 }
-
 
 void PasterReward::registerTemplateType() {
   using engine::Component;

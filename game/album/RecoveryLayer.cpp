@@ -19,12 +19,12 @@
 #include "game/album/PasterPage.h"
 #include "game/map/MainScene.h"
 #include "game/records/TimeManger.h"
-#include "uikit/WindowParts.h"
 #include "game/rewards/MyReward.h"
 #include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {
@@ -126,11 +126,14 @@ void RecoveryLayer::finish() {
   // The lives are credited in the same step as the duplicates go, so that no moment holds
   // the one without the other; the window closes half a second later.
   MyReward::give({{1, lifeNum}}, {});
-  engine().tweens().delayedCall(0.5f, [this] {
-    windowPart(*this, "Panel")->setActive(false);
-    if (auto cb = std::move(cb_)) cb();
-    node().destroy();
-  }, &node());
+  engine().tweens().delayedCall(
+      0.5f,
+      [this] {
+        windowPart(*this, "Panel")->setActive(false);
+        if (auto cb = std::move(cb_)) cb();
+        node().destroy();
+      },
+      &node());
 }
 
 void RecoveryLayer::closeClick() {
@@ -140,7 +143,6 @@ void RecoveryLayer::closeClick() {
   if (auto cb = std::move(cb_)) cb();
   node().destroy();
 }
-
 
 void RecoveryLayer::registerTemplateType() {
   using engine::Component;

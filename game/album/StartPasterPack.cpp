@@ -10,11 +10,11 @@
 #include "engine/tween/TweenManager.h"
 #include "game/album/PasterReward.h"
 #include "game/map/MainScene.h"
-#include "uikit/WindowParts.h"
 #include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 
@@ -33,10 +33,9 @@ void StartPasterPack::onClick() {
   Utils::hideTransAllAndDestroy(&node(), 0);
   // The window is gone by then: the pack opens on a call of the home screen's own.
   MainScene* m = ConstValue::main.get();
-  engine().tweens().delayedCall(0.3f, [cb = cb_] { PasterReward::openOnHome(kPackLevel, cb); },
-                                m ? &m->node() : nullptr);
+  engine().tweens().delayedCall(
+      0.3f, [cb = cb_] { PasterReward::openOnHome(kPackLevel, cb); }, m ? &m->node() : nullptr);
 }
-
 
 void StartPasterPack::registerTemplateType() {
   using engine::Component;

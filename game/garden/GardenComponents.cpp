@@ -47,22 +47,26 @@ bool spritePair(const json& params, const char* key, std::array<std::string, 2>&
 }  // namespace
 
 void HarvestLayer::registerTemplateType() {
-  engine::Templates::registerComponent("HarvestLayer", [](Node& node, const json& params, std::string& error) -> Component* {
-    HarvestLayer::Sprites s;
-    if (!spriteList(params, "seedSp", 2, 4, s.seedSp, error) || !spritePair(params, "hudieSp", s.hudieSp, error) ||
-        !spritePair(params, "collectSp", s.collectSp, error) || !jf::optionalString(params, "coinTemplate", s.coinTemplate, error))
-      return nullptr;
-    return node.addComponent<HarvestLayer>(std::move(s));
-  });
+  engine::Templates::registerComponent(
+      "HarvestLayer", [](Node& node, const json& params, std::string& error) -> Component* {
+        HarvestLayer::Sprites s;
+        if (!spriteList(params, "seedSp", 2, 4, s.seedSp, error) || !spritePair(params, "hudieSp", s.hudieSp, error) ||
+            !spritePair(params, "collectSp", s.collectSp, error) ||
+            !jf::optionalString(params, "coinTemplate", s.coinTemplate, error))
+          return nullptr;
+        return node.addComponent<HarvestLayer>(std::move(s));
+      });
 }
 
 void HarvestTimer::registerTemplateType() {
-  engine::Templates::registerComponent("HarvestTimer", [](Node& node, const json& params, std::string& error) -> Component* {
-    std::string growing, ready;
-    if (!jf::optionalString(params, "tiaoSp1", growing, error) || !jf::optionalString(params, "tiaoSp2", ready, error))
-      return nullptr;
-    return node.addComponent<HarvestTimer>(growing, ready);
-  });
+  engine::Templates::registerComponent("HarvestTimer",
+                                       [](Node& node, const json& params, std::string& error) -> Component* {
+                                         std::string growing, ready;
+                                         if (!jf::optionalString(params, "tiaoSp1", growing, error) ||
+                                             !jf::optionalString(params, "tiaoSp2", ready, error))
+                                           return nullptr;
+                                         return node.addComponent<HarvestTimer>(growing, ready);
+                                       });
 }
 
 }  // namespace tarnvale

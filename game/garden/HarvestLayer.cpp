@@ -18,13 +18,13 @@
 #include "game/records/TimeKeys.h"
 #include "game/records/TimeManger.h"
 #include "game/results/ResultParts.h"
-#include "uikit/WindowParts.h"
-#include "game/table/ConstValue.h"
 #include "game/services/CloudSdk.h"
 #include "game/services/SDKApiToolClass.h"
+#include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {
@@ -65,7 +65,8 @@ HarvestTimer* homeButtonTimer() {
 void addCoins(GameData& data, int amount) {
   const int32_t before = data.coin;
   creditAmount(data.coin, amount);
-  if (data.coin - before < amount) engine::logWarn("garden: the coin balance is at its limit; it stays at " + std::to_string(data.coin));
+  if (data.coin - before < amount)
+    engine::logWarn("garden: the coin balance is at its limit; it stays at " + std::to_string(data.coin));
 }
 
 void logEvent(const char* name) { CloudSdk::CloudEvent(name, "level", DataManager::GetGameData().curlevel); }
@@ -157,7 +158,9 @@ void HarvestLayer::setButterflies(const std::string& sprite) {
     if (Node* b = butterflies_[j].get(); b && b->parent() == corners_[j]) setSprite(b, sprite, true);
 }
 
-void HarvestLayer::setCollectSprite(int entry) { setSprite(&collectBtn->node(), collectSp[static_cast<size_t>(entry)], false); }
+void HarvestLayer::setCollectSprite(int entry) {
+  setSprite(&collectBtn->node(), collectSp[static_cast<size_t>(entry)], false);
+}
 
 void HarvestLayer::showCountdown(int seconds) {
   harvestTxt->setActive(true);
@@ -333,7 +336,8 @@ void HarvestLayer::coinFlight() {
     bar->setLocalPosition(topBarPos_ + Vec3{0, kTopBarLift, 0});
     tw.moveLocalY(bar, topBarPos_.y, 0.4f);
   }
-  tw.delayedCall(2.4f, [] { playSound("flyCoin"); }, &node());
+  tw.delayedCall(
+      2.4f, [] { playSound("flyCoin"); }, &node());
 
   const NodeHandle counterH = counter ? counter->handle() : NodeHandle();
   for (int i = 0; i < kHarvestFlightCoins; ++i) {
@@ -359,7 +363,9 @@ void HarvestLayer::coinFlight() {
             Node* b = topBar_.get();
             if (!b) return;
             engine::TweenManager& t = e.tweens();
-            t.sequence(b).append(t.moveLocalY(b, topBarPos_.y + kTopBarLift, 0.4f)).appendCallback([this] { restoreTopBar(); });
+            t.sequence(b).append(t.moveLocalY(b, topBarPos_.y + kTopBarLift, 0.4f)).appendCallback([this] {
+              restoreTopBar();
+            });
           }
         });
   }
@@ -387,7 +393,8 @@ void HarvestLayer::refresh() {
   closeBtn->setInteractable(true);
   collecting_ = false;
   // The plants now show the stage the clock says.
-  if (const HarvestGrowth g = currentHarvest(); !g.ready && harvestStage(g.remaining, ConstValue::HARVEST_TIME) != stage_)
+  if (const HarvestGrowth g = currentHarvest();
+      !g.ready && harvestStage(g.remaining, ConstValue::HARVEST_TIME) != stage_)
     growingLook(g.remaining);
 }
 

@@ -170,15 +170,15 @@ bool LevelScroll::initData() {
   engine::Resources& res = engine().resources();
   if (auto text = res.text(p.path())) {
     std::string error;
-    if (auto parsed = parseLvDataList(*text, &error))
-      dataList = std::move(*parsed);
+    if (auto parsed = parseLvDataList(*text, &error)) dataList = std::move(*parsed);
     else
-      res.warnOnce("map page " + p.path(), "level map: " + p.path() + " is unreadable (" + error + "); the page shows no rewards");
+      res.warnOnce("map page " + p.path(),
+                   "level map: " + p.path() + " is unreadable (" + error + "); the page shows no rewards");
   }
   if (static_cast<int>(dataList.list.size()) < levelCount && !dataList.list.empty())
-    res.warnOnce("map page size " + p.path(), "level map: " + p.path() + " holds " + std::to_string(dataList.list.size()) +
-                                                  " records for " + std::to_string(levelCount) +
-                                                  " levels; the rest show no reward");
+    res.warnOnce("map page size " + p.path(), "level map: " + p.path() + " holds " +
+                                                  std::to_string(dataList.list.size()) + " records for " +
+                                                  std::to_string(levelCount) + " levels; the rest show no reward");
 
   if (ConstValue::playNext) {
     if (curLevel != startLv) {
@@ -604,8 +604,8 @@ void LevelScroll::registerTemplateType() {
           }
           *field = it->get<std::string>();
         }
-        for (auto [key, field] : {std::pair{"rewardSps", &s.rewardSps}, std::pair{"itemBgs", &s.itemBgs},
-                                  std::pair{"stars", &s.stars}}) {
+        for (auto [key, field] :
+             {std::pair{"rewardSps", &s.rewardSps}, std::pair{"itemBgs", &s.itemBgs}, std::pair{"stars", &s.stars}}) {
           const auto it = params.find(key);
           if (it == params.end()) continue;
           bool ok = it->is_array();

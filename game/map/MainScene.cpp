@@ -155,10 +155,8 @@ void MainScene::fillPage(const std::string& pagePath, const std::string& templat
   engine::Node* page = node().find(pagePath);
   if (!page) return;
   engine::Node* filled = nullptr;
-  if (engine().resources().hasText(templatePath))
-    filled = engine().templates().instantiate(templatePath, page);
-  else
-    engine::logInfo("MainScene: page \"" + templatePath + "\" is not in the game yet; its frame stays empty");
+  if (engine().resources().hasText(templatePath)) filled = engine().templates().instantiate(templatePath, page);
+  else engine::logInfo("MainScene: page \"" + templatePath + "\" is not in the game yet; its frame stays empty");
   if (field) *field = filled ? filled : page;
 }
 
@@ -183,10 +181,8 @@ void MainScene::RefreshLife(int) {
   if (startBtn) {
     setActive(startBtn->find("costNode"), life <= 0);
     setActive(startBtn->find("lifeNode"), life > 0);
-    if (life <= 0)
-      setText(startBtn->find("costNode/cost"), std::to_string(GameConfig::getCostByLv(curLevel)));
-    else
-      setText(startBtn->find("lifeNode/cost"), std::to_string(life));
+    if (life <= 0) setText(startBtn->find("costNode/cost"), std::to_string(GameConfig::getCostByLv(curLevel)));
+    else setText(startBtn->find("lifeNode/cost"), std::to_string(life));
   }
   setText(lifeText, std::to_string(life));
 }
@@ -195,7 +191,8 @@ void MainScene::RefreshMap() {
   if (settings_.mainBgSps.empty() || !mainBg) return;
   const int count = static_cast<int>(settings_.mainBgSps.size());
   const int index = ((TimeManger::GetTimeInfo().mapIndex % count) + count) % count;
-  if (auto* image = mainBg->getComponent<engine::Image>()) image->setSprite(settings_.mainBgSps[static_cast<size_t>(index)]);
+  if (auto* image = mainBg->getComponent<engine::Image>())
+    image->setSprite(settings_.mainBgSps[static_cast<size_t>(index)]);
 }
 
 void MainScene::initStarChest() {
@@ -508,10 +505,10 @@ void MainScene::registerTemplateType() {
             s.mainBgSps.push_back(p.get<std::string>());
           }
         }
-        for (auto [key, field] : {std::pair{"harvestTemplate", &s.harvestTemplate},
-                                  std::pair{"starRewardTemplate", &s.starRewardTemplate},
-                                  std::pair{"shopPage", &s.shopPage}, std::pair{"pasterPage", &s.pasterPage},
-                                  std::pair{"teamPage", &s.teamPage}}) {
+        for (auto [key, field] :
+             {std::pair{"harvestTemplate", &s.harvestTemplate}, std::pair{"starRewardTemplate", &s.starRewardTemplate},
+              std::pair{"shopPage", &s.shopPage}, std::pair{"pasterPage", &s.pasterPage},
+              std::pair{"teamPage", &s.teamPage}}) {
           const auto it = params.find(key);
           if (it == params.end()) continue;
           if (!it->is_string()) {

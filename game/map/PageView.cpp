@@ -41,10 +41,8 @@ int PageView::snapPage(const std::vector<float>& posList, float startDrag, float
   const float half = 0.5f / static_cast<float>(n - 1);
   const float m = (released - startDrag) * sensitivity;
   float p = released;
-  if (std::fabs(m) > half)
-    p += released > startDrag ? half : -half;
-  else
-    p += m;
+  if (std::fabs(m) > half) p += released > startDrag ? half : -half;
+  else p += m;
   p = std::clamp(p, 0.0f, 1.0f);
   int best = 0;
   for (int i = 1; i < n; ++i)

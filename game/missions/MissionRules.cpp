@@ -40,10 +40,8 @@ int packDue(int completed, int packetLv) {
 std::string restText(int seconds) {
   seconds = std::max(seconds, 0);
   char text[24];
-  if (seconds > 3600)
-    std::snprintf(text, sizeof text, "%02dh %02dm", seconds / 3600, (seconds % 3600) / 60);
-  else
-    std::snprintf(text, sizeof text, "%02dm %02ds", seconds / 60, seconds % 60);
+  if (seconds > 3600) std::snprintf(text, sizeof text, "%02dh %02dm", seconds / 3600, (seconds % 3600) / 60);
+  else std::snprintf(text, sizeof text, "%02dm %02ds", seconds / 60, seconds % 60);
   return text;
 }
 
@@ -84,7 +82,8 @@ bool missionDayDue(const TimeInfo& info, const engine::SettingsStore& settings, 
   const int32_t last = settings.getInt(kMissionDateKey, 0);
   if (today > last) return true;
   if (today < last && !quiet)
-    engine::logInfo("missions: the clock is behind the day of the last deal; the missions stay until that day has passed");
+    engine::logInfo(
+        "missions: the clock is behind the day of the last deal; the missions stay until that day has passed");
   return false;
 }
 

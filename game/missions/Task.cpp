@@ -85,8 +85,8 @@ records::Decoded<std::vector<Task>> decodeTaskList(const nrbf::Graph& g) {
   if (sizeSlot >= 0) {
     const auto n = records::toInt32(root.values[static_cast<size_t>(sizeSlot)]);
     if (!n || *n < 0 || static_cast<size_t>(*n) > items->values.size())
-      return Result{std::nullopt, "the task list's _size does not fit its array of " +
-                                      std::to_string(items->values.size())};
+      return Result{std::nullopt,
+                    "the task list's _size does not fit its array of " + std::to_string(items->values.size())};
     size = static_cast<size_t>(*n);
   }
   // Tasks of one class share one member mapping.

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/JsonDepth.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/records/TimeManger.h"
 
@@ -30,8 +30,7 @@ std::optional<TaskConfig> parseTaskConfig(std::string_view text, std::string* er
     return std::nullopt;
   };
   if (root.is_discarded()) return fail(parseError);
-  if (!root.is_object() || !root.contains("task") || !root["task"].is_array())
-    return fail("no array \"task\"");
+  if (!root.is_object() || !root.contains("task") || !root["task"].is_array()) return fail("no array \"task\"");
   TaskConfig config;
   for (const json& item : root["task"]) {
     if (!item.is_object()) return fail("a task entry is not an object");

@@ -57,19 +57,20 @@ float dayFill(int completed) { return static_cast<float>(completed) / static_cas
 }  // namespace
 
 void TaskPage::registerTemplateType() {
-  engine::Templates::registerComponent("TaskPage", [](Node& node, const nlohmann::json& params, std::string& error) -> engine::Component* {
-    const auto it = params.find("iconSps");
-    bool ok = it != params.end() && it->is_array() && it->size() == kKinds;
-    if (ok)
-      for (const auto& p : *it) ok = ok && p.is_string();
-    if (!ok) {
-      error = "\"iconSps\": expected 13 sprite paths, one per mission kind";
-      return nullptr;
-    }
-    std::vector<std::string> icons;
-    for (const auto& p : *it) icons.push_back(p.get<std::string>());
-    return node.addComponent<TaskPage>(std::move(icons));
-  });
+  engine::Templates::registerComponent(
+      "TaskPage", [](Node& node, const nlohmann::json& params, std::string& error) -> engine::Component* {
+        const auto it = params.find("iconSps");
+        bool ok = it != params.end() && it->is_array() && it->size() == kKinds;
+        if (ok)
+          for (const auto& p : *it) ok = ok && p.is_string();
+        if (!ok) {
+          error = "\"iconSps\": expected 13 sprite paths, one per mission kind";
+          return nullptr;
+        }
+        std::vector<std::string> icons;
+        for (const auto& p : *it) icons.push_back(p.get<std::string>());
+        return node.addComponent<TaskPage>(std::move(icons));
+      });
 }
 
 void TaskPage::awake() {
@@ -177,9 +178,12 @@ void TaskPage::rowsAppear() {
     const float delay = 0.4f + 0.1f * static_cast<float>(i);
     Utils::popScale(row, delay);
     const NodeHandle rowH = row->handle();
-    engine().tweens().delayedCall(delay, [this, rowH] {
-      if (Node* r = rowH.get()) burstAt(r, 1.0f);
-    }, &node());
+    engine().tweens().delayedCall(
+        delay,
+        [this, rowH] {
+          if (Node* r = rowH.get()) burstAt(r, 1.0f);
+        },
+        &node());
   }
 }
 
@@ -188,9 +192,12 @@ void TaskPage::burstAt(Node* row, float lifetime) {
   Node* fx = engine::Effects::spawn(engine(), "Particals/Particles", row->parent(), row->localPosition());
   if (!fx) return;
   const NodeHandle fxH = fx->handle();
-  engine().tweens().delayedCall(lifetime, [fxH] {
-    if (Node* n = fxH.get()) n->destroy();
-  }, fx);
+  engine().tweens().delayedCall(
+      lifetime,
+      [fxH] {
+        if (Node* n = fxH.get()) n->destroy();
+      },
+      fx);
 }
 
 void TaskPage::showCountdown() { setText(restTest, restText(ticks)); }
@@ -257,10 +264,11 @@ void TaskPage::initData() {
     setFill(taskBars[i], t.percent);
   }
   setFill(totalBar, dayFill(info.completeMissionNum));
-  setText(windowPart(*this, "Progress/num"), std::to_string(std::min(info.completeMissionNum, kDayBarSpan)) + "/" +
-                                                 std::to_string(kDayBarSpan));
+  setText(windowPart(*this, "Progress/num"),
+          std::to_string(std::min(info.completeMissionNum, kDayBarSpan)) + "/" + std::to_string(kDayBarSpan));
   // The packs of the day already given stand faded on the bar.
-  for (int k = 1; k <= kPacksPerDay; ++k) windowPart(*this, "Progress/kabao" + std::to_string(k))->setAlpha(k <= info.packetLv ? 0.45f : 1.0f);
+  for (int k = 1; k <= kPacksPerDay; ++k)
+    windowPart(*this, "Progress/kabao" + std::to_string(k))->setAlpha(k <= info.packetLv ? 0.45f : 1.0f);
   const bool clear = info.packetLv >= kPacksPerDay;
   Node* done = windowPart(*this, "View/clear");
   done->setActive(clear);
@@ -340,7 +348,8 @@ void TaskPage::checkMission() {
         }
         progressGlow(completed);
         engine().tweens().fillAmount(totalBar, std::min(dayFill(completed), 1.0f), 0.4f);
-        setText(windowPart(*this, "Progress/num"), std::to_string(std::min(completed, kDayBarSpan)) + "/" + std::to_string(kDayBarSpan));
+        setText(windowPart(*this, "Progress/num"),
+                std::to_string(std::min(completed, kDayBarSpan)) + "/" + std::to_string(kDayBarSpan));
       })
       .appendInterval(0.8f)
       .appendCallback([this] { afterCompletion(); });
@@ -352,10 +361,8 @@ void TaskPage::afterCompletion() {
   if (closed_) return;
   engine::logDebug("MissionIndex: " + std::to_string(missionIndex));
   if (showPasterPack()) return;  // the pack's box turns, then the set is looked at
-  if (missionIndex > 2)
-    completeMission();
-  else
-    invoke("checkMission", 0.2f);
+  if (missionIndex > 2) completeMission();
+  else invoke("checkMission", 0.2f);
 }
 
 void TaskPage::progressGlow(int completed) {
@@ -389,7 +396,8 @@ bool TaskPage::showPasterPack() {
     ti.packetLv = pack;
     TimeManger::SetTimeInfo();
     CloudSdk::CloudEvent("Task_package_" + std::to_string(pack), "level", DataManager::GetGameData().curlevel);
-    if (!PasterReward::openOnHome(pack)) engine::logWarn("missions: the sticker pack window did not open; the pack is counted");
+    if (!PasterReward::openOnHome(pack))
+      engine::logWarn("missions: the sticker pack window did not open; the pack is counted");
     windowPart(*this, "Progress/kabao" + std::to_string(pack))->setAlpha(0.45f);
     completeMission();
   });
@@ -422,11 +430,14 @@ void TaskPage::completeMission() {
     completeBgs[i]->setActive(true);
     Utils::hideTransAll(completeBgs[i], 0.6f + 0.2f * static_cast<float>(i));
     const NodeHandle rowH = row->handle();
-    tw.delayedCall(0.4f + 0.2f * static_cast<float>(i), [this, rowH] {
-      if (Node* r = rowH.get()) burstAt(r, 0.5f);
-      closeBtn->node().setActive(true);
-      setBusy(false);
-    }, &node());
+    tw.delayedCall(
+        0.4f + 0.2f * static_cast<float>(i),
+        [this, rowH] {
+          if (Node* r = rowH.get()) burstAt(r, 0.5f);
+          closeBtn->node().setActive(true);
+          setBusy(false);
+        },
+        &node());
   }
   TaskManager::SaveTaskList();
   TimeManger::SetTimeInfo();
@@ -522,11 +533,14 @@ void TaskPage::changeMiss(int index) {
   DataManager::SetGameData();
 
   const NodeHandle rowH = missBgs[index]->handle();
-  engine().tweens().delayedCall(0.3f, [this, rowH] {
-    playSound("change");
-    if (Node* r = rowH.get()) burstAt(r, 0.5f);
-    initData();
-  }, &node());
+  engine().tweens().delayedCall(
+      0.3f,
+      [this, rowH] {
+        playSound("change");
+        if (Node* r = rowH.get()) burstAt(r, 0.5f);
+        initData();
+      },
+      &node());
 }
 
 void TaskPage::Refresh() {

@@ -1,10 +1,10 @@
 #include "game/records/DataFolderLock.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -47,8 +47,7 @@ std::optional<DataFolderLock> DataFolderLock::acquire(const std::filesystem::pat
     if (err == EWOULDBLOCK)
       why = "another game is already running on the data folder " + folder.string() +
             (holder.empty() ? std::string() : " (process " + holder + ")");
-    else
-      why = "cannot lock " + path.string() + ": " + std::strerror(err);
+    else why = "cannot lock " + path.string() + ": " + std::strerror(err);
     return std::nullopt;
   }
   const std::string pid = std::to_string(::getpid()) + "\n";

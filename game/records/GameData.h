@@ -53,7 +53,8 @@ bool saveGameDataFile(const std::filesystem::path& path, const GameData& data);
 inline void creditAmount(int32_t& field, int64_t amount) {
   if (amount <= 0) return;
   const int64_t sum = static_cast<int64_t>(field) + amount;
-  field = static_cast<int32_t>(sum < records::kMaxAmount ? sum : (field > records::kMaxAmount ? field : records::kMaxAmount));
+  field = static_cast<int32_t>(sum < records::kMaxAmount ? sum
+                                                         : (field > records::kMaxAmount ? field : records::kMaxAmount));
 }
 
 }  // namespace tarnvale

@@ -20,13 +20,11 @@ std::optional<int64_t> Value::asInteger() const {
     case PrimitiveType::UInt16:
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Int64:
-      return static_cast<int64_t>(bits);
+    case PrimitiveType::Int64: return static_cast<int64_t>(bits);
     case PrimitiveType::UInt64:
       if (bits > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
       return static_cast<int64_t>(bits);
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -130,7 +128,8 @@ Object* Graph::find(int32_t id) {
 std::string Graph::describe(const Object& o) const {
   if (!o.isArray) return classOf(o).name;
   switch (o.element.binary) {
-    case BinaryType::Primitive: return "an array of primitive type " + std::to_string(static_cast<int>(o.element.primitive));
+    case BinaryType::Primitive:
+      return "an array of primitive type " + std::to_string(static_cast<int>(o.element.primitive));
     case BinaryType::String: return "an array of strings";
     case BinaryType::SystemClass:
     case BinaryType::Class: return "an array of " + o.element.className;
@@ -176,7 +175,8 @@ class Reader {
   Reader(std::span<const uint8_t> in, const ReadLimits& limits) : in_(in), limits_(limits) {}
 
   Graph run() {
-    if (in_.size() > limits_.maxBytes) fail("input of " + std::to_string(in_.size()) + " bytes is larger than any save");
+    if (in_.size() > limits_.maxBytes)
+      fail("input of " + std::to_string(in_.size()) + " bytes is larger than any save");
     // Every object record takes at least nine bytes; a real file is mostly object records.
     graph_.reserve(std::min(in_.size() / 16, limits_.maxObjects));
     readHeader();
@@ -276,7 +276,8 @@ class Reader {
   void readLibrary() {
     const int32_t id = i32("a library record");
     std::string name = lengthPrefixed("a library name");
-    if (!libraries_.try_emplace(id, std::move(name)).second) fail("library id " + std::to_string(id) + " defined twice");
+    if (!libraries_.try_emplace(id, std::move(name)).second)
+      fail("library id " + std::to_string(id) + " defined twice");
   }
 
   const std::string& library(int32_t id) const {
@@ -345,7 +346,8 @@ class Reader {
     countObject();
     const int32_t id = o.id;
     if (id == 0) fail("object id 0 stands for no object");
-    if (strings_.count(id) != 0 || graph_.add(std::move(o)) == 0) fail("object id " + std::to_string(id) + " used twice");
+    if (strings_.count(id) != 0 || graph_.add(std::move(o)) == 0)
+      fail("object id " + std::to_string(id) + " used twice");
     return static_cast<uint32_t>(graph_.objects().size() - 1);
   }
 
@@ -407,7 +409,8 @@ class Reader {
     switch (t) {
       case PrimitiveType::Boolean: return Value::boolean(u8(what) != 0);
       case PrimitiveType::Byte: return Value::primitive(t, u8(what));
-      case PrimitiveType::SByte: return Value::primitive(t, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(u8(what)))));
+      case PrimitiveType::SByte:
+        return Value::primitive(t, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(u8(what)))));
       case PrimitiveType::Int16:
         return Value::primitive(t, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int16_t>(le(2, what)))));
       case PrimitiveType::UInt16: return Value::primitive(t, le(2, what));
@@ -580,7 +583,8 @@ class Reader {
       case RecordKind::ObjectNullMultiple256:
       case RecordKind::ObjectNullMultiple: {
         const int64_t n = kind_ == 13 ? u8("a null run") : count("null count");
-        if (n < 1 || n > left) fail("run of " + std::to_string(n) + " nulls where " + std::to_string(left) + " values remain");
+        if (n < 1 || n > left)
+          fail("run of " + std::to_string(n) + " nulls where " + std::to_string(left) + " values remain");
         advance = static_cast<uint32_t>(n);
         break;
       }

@@ -109,7 +109,9 @@ struct Value {
   static Value null() { return {}; }
   static Value primitive(PrimitiveType t, uint64_t raw) { return {Kind::Primitive, t, raw, {}}; }
   static Value boolean(bool b) { return primitive(PrimitiveType::Boolean, b ? 1 : 0); }
-  static Value int32(int32_t v) { return primitive(PrimitiveType::Int32, static_cast<uint64_t>(static_cast<int64_t>(v))); }
+  static Value int32(int32_t v) {
+    return primitive(PrimitiveType::Int32, static_cast<uint64_t>(static_cast<int64_t>(v)));
+  }
   static Value int64(int64_t v) { return primitive(PrimitiveType::Int64, static_cast<uint64_t>(v)); }
   static Value single(float f);
   static Value dateTime(uint64_t raw) { return primitive(PrimitiveType::DateTime, raw); }
@@ -223,12 +225,12 @@ class Graph {
 
 /// Upper bounds the reader holds untrusted input to, before it allocates anything.
 struct ReadLimits {
-  size_t maxBytes = 1 << 20;       ///< the whole input
-  size_t maxObjects = 1 << 14;     ///< class instances, arrays and strings
-  size_t maxValues = 1 << 16;      ///< member values plus array elements, all objects together
-  size_t maxMembers = 1024;        ///< per class
-  size_t maxRank = 32;             ///< array dimensions
-  size_t maxDepth = 64;            ///< objects written inside the values of other objects
+  size_t maxBytes = 1 << 20;    ///< the whole input
+  size_t maxObjects = 1 << 14;  ///< class instances, arrays and strings
+  size_t maxValues = 1 << 16;   ///< member values plus array elements, all objects together
+  size_t maxMembers = 1024;     ///< per class
+  size_t maxRank = 32;          ///< array dimensions
+  size_t maxDepth = 64;         ///< objects written inside the values of other objects
 };
 
 struct ReadError {
@@ -241,7 +243,7 @@ struct ReadError {
 
 struct ReadResult {
   std::optional<Graph> graph;
-  ReadError error;  ///< meaningful when graph is empty
+  ReadError error;           ///< meaningful when graph is empty
   size_t trailingBytes = 0;  ///< bytes after the message end record, which the reader ignores
   explicit operator bool() const { return graph.has_value(); }
 };

@@ -73,7 +73,8 @@ int applyRanges(R& r, std::span<const Field<R>> fields, std::string_view what) {
           if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
             const int64_t v = r.*ptr;
             if (v >= f.range.min && v <= f.range.max) return;
-            const int64_t used = f.range.toDefault ? static_cast<int64_t>(defaults.*ptr) : std::clamp(v, f.range.min, f.range.max);
+            const int64_t used =
+                f.range.toDefault ? static_cast<int64_t>(defaults.*ptr) : std::clamp(v, f.range.min, f.range.max);
             r.*ptr = static_cast<T>(used);
             logOutOfRange(what, f.name, v, f.range, used);
             ++changed;

@@ -8,7 +8,8 @@
 namespace tarnvale {
 
 /// Display name of the library that defines the saved classes, written in every save file.
-inline constexpr std::string_view kRecordsLibraryName = "Tarnvale, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kRecordsLibraryName =
+    "Tarnvale, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 inline constexpr std::string_view kGameDataFile = "game_data.fun";
 inline constexpr std::string_view kTimeInfoFile = "time_info_data.fun";

@@ -1,13 +1,13 @@
 #include "game/records/SaveFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 #include "engine/core/Files.h"
@@ -124,8 +124,7 @@ std::filesystem::path setAside(const std::filesystem::path& path, const std::str
   }
   guarded().insert(path.string());
   engine::logError("records: " + path.string() + " is unreadable (" + problem + ") and cannot be moved aside" +
-                   (ec ? " (" + ec.message() + ")" : std::string()) +
-                   "; it is left as it is and not saved over");
+                   (ec ? " (" + ec.message() + ")" : std::string()) + "; it is left as it is and not saved over");
   return {};
 }
 
@@ -157,7 +156,8 @@ bool writeSaveFile(const std::filesystem::path& path, std::span<const uint8_t> b
   if (!written && target.has_parent_path() && options.simulateErrno == 0) {
     // A data folder that is not there yet (first start on a fresh device): make it and try again.
     std::error_code ec;
-    if (!std::filesystem::exists(target.parent_path(), ec) && std::filesystem::create_directories(target.parent_path(), ec))
+    if (!std::filesystem::exists(target.parent_path(), ec) &&
+        std::filesystem::create_directories(target.parent_path(), ec))
       written = engine::writeFileAtomic(target, bytes, &error, options);
   }
   if (!written) {

@@ -43,8 +43,8 @@ struct RawFile {
 /// The last good copy kept beside a save file: "<path>.last-good".
 std::filesystem::path lastGoodPath(const std::filesystem::path& path);
 
-/// Reads `path`, following a symbolic link to a regular file. A file too large or not a regular file is set aside at once; one that
-/// exists but cannot be read is left where it is and guarded against being overwritten.
+/// Reads `path`, following a symbolic link to a regular file. A file too large or not a regular file is set aside at
+/// once; one that exists but cannot be read is left where it is and guarded against being overwritten.
 RawFile readSaveFile(const std::filesystem::path& path);
 
 /// Moves an unreadable file to "<name>.unreadable-<local time>", logs a line naming the new

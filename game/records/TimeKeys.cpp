@@ -24,7 +24,8 @@ int32_t secondsLeftToday() { return secondsLeftToday(RecordsContext::clock()); }
 
 int32_t elapsedSeconds(int64_t stamp, const engine::LocalClock& clock) {
   // Unsigned subtraction wraps instead of overflowing for any pair of stamps.
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(secondStamp(clock)) - static_cast<uint64_t>(stamp)));
+  return static_cast<int32_t>(
+      static_cast<uint32_t>(static_cast<uint64_t>(secondStamp(clock)) - static_cast<uint64_t>(stamp)));
 }
 int32_t elapsedSeconds(int64_t stamp) { return elapsedSeconds(stamp, RecordsContext::clock()); }
 

@@ -11,9 +11,9 @@
 #include "game/map/MainScene.h"
 #include "game/records/TimeKeys.h"
 #include "game/records/TimeManger.h"
-#include "uikit/WindowParts.h"
 #include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {
@@ -124,9 +124,10 @@ void StreakTimer::OnClick() {
 }
 
 void StreakTimer::registerTemplateType() {
-  engine::Templates::registerComponent("StreakTimer", [](engine::Node& node, const nlohmann::json&, std::string&) -> engine::Component* {
-    return node.addComponent<StreakTimer>();
-  });
+  engine::Templates::registerComponent(
+      "StreakTimer", [](engine::Node& node, const nlohmann::json&, std::string&) -> engine::Component* {
+        return node.addComponent<StreakTimer>();
+      });
 }
 
 }  // namespace tarnvale

@@ -39,7 +39,8 @@ void WinLayer::awake() {
   fitBackdrop(windowPart(*this, "bg"));
   AudioManger& audio = AudioManger::getInstance();
   audio.PlaySound("win2", 0.6f);
-  engine().tweens().delayedCall(1.0f, [] { AudioManger::getInstance().PlaySound("Collect3Stars", 0); }, &node());
+  engine().tweens().delayedCall(
+      1.0f, [] { AudioManger::getInstance().PlaySound("Collect3Stars", 0); }, &node());
 }
 
 void WinLayer::setWinData(int star, int matches) {

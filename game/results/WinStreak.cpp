@@ -12,11 +12,11 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/records/TimeManger.h"
-#include "uikit/WindowParts.h"
 #include "game/table/TableRules.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {
@@ -46,7 +46,7 @@ std::string bonusText(int wins) {
 
 const std::array<std::string, WinStreak::kStages>& WinStreak::defaultItemSps() {
   static const std::array<std::string, kStages> sps{"ui/streak/reached_0", "ui/streak/reached_1", "ui/streak/reached_2",
-                                                     "ui/streak/reached_3"};
+                                                    "ui/streak/reached_3"};
   return sps;
 }
 
@@ -138,9 +138,12 @@ void WinStreak::lightStep(int c, bool atOnce) {
   }
   // Animated: the list comes down to the stage first, and the reward lights on arrival.
   engine::ComponentRef<WinStreak> self(this);
-  engine().tweens().moveLocalY(rewardList_, kStageY[static_cast<size_t>(stage)], kListMoveTime).onComplete([self, stage] {
-    if (WinStreak* w = self.get()) w->lightReward(stage);
-  });
+  engine()
+      .tweens()
+      .moveLocalY(rewardList_, kStageY[static_cast<size_t>(stage)], kListMoveTime)
+      .onComplete([self, stage] {
+        if (WinStreak* w = self.get()) w->lightReward(stage);
+      });
 }
 
 void WinStreak::lightReward(int stage) {

@@ -8,10 +8,10 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "game/records/DataManager.h"
-#include "game/table/ConstValue.h"
-#include "game/table/GameControl.h"
 #include "game/services/CloudSdk.h"
 #include "game/services/SDKApiToolClass.h"
+#include "game/table/ConstValue.h"
+#include "game/table/GameControl.h"
 #include "uikit/AudioManger.h"
 
 namespace tarnvale {
@@ -69,9 +69,10 @@ void AdBox::SuccessCal() {
 }
 
 void AdBox::registerTemplateType() {
-  engine::Templates::registerComponent("AdBox", [](engine::Node& node, const nlohmann::json&, std::string&) -> engine::Component* {
-    return node.addComponent<AdBox>();
-  });
+  engine::Templates::registerComponent(
+      "AdBox", [](engine::Node& node, const nlohmann::json&, std::string&) -> engine::Component* {
+        return node.addComponent<AdBox>();
+      });
 }
 
 }  // namespace tarnvale

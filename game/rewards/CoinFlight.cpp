@@ -13,7 +13,8 @@ namespace tarnvale {
 
 int CoinFlight::share(int total, int j) { return total / kCoins + (j == kCoins - 1 ? total % kCoins : 0); }
 
-void CoinFlight::fly(engine::Node* parent, const Path& p, std::function<void(int)> landed, std::function<void(int)> ended) {
+void CoinFlight::fly(engine::Node* parent, const Path& p, std::function<void(int)> landed,
+                     std::function<void(int)> ended) {
   if (!parent) return;
   engine::Engine& e = parent->engine();
   engine::TweenManager& tw = e.tweens();

@@ -9,12 +9,12 @@
 #include "engine/ui/Text.h"
 #include "game/map/MainScene.h"
 #include "game/records/DataManager.h"
-#include "uikit/WindowParts.h"
 #include "game/rewards/ChestLook.h"
 #include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 

@@ -20,12 +20,12 @@
 #include "game/map/MainScene.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordSchema.h"
-#include "uikit/WindowParts.h"
 #include "game/rewards/CoinFlight.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {
@@ -47,9 +47,9 @@ void refreshRoundCounters() {
 }
 
 // Timings of the closing animation.
-constexpr float kItemStep = 0.2f;   // between items
-constexpr float kItemHop = 0.7f;    // an item's hop to the top bar
-constexpr float kBarSlide = 0.4f;   // the top bar's slide down and back
+constexpr float kItemStep = 0.2f;  // between items
+constexpr float kItemHop = 0.7f;   // an item's hop to the top bar
+constexpr float kBarSlide = 0.4f;  // the top bar's slide down and back
 constexpr Vec3 kBarDown{0, 640, 0};
 constexpr Vec3 kBarUp{0, 760, 0};
 
@@ -331,7 +331,8 @@ void MyReward::registerTemplateType() {
         namespace jf = engine::jsonfields;
         Settings s;
         if (!jf::optionalString(params, "coinTemplate", s.coinTemplate, error) ||
-            !jf::optionalString(params, "glow", s.glow, error) || !jf::optionalString(params, "landing", s.landing, error))
+            !jf::optionalString(params, "glow", s.glow, error) ||
+            !jf::optionalString(params, "landing", s.landing, error))
           return nullptr;
         if (const auto it = params.find("jiangliSps"); it != params.end()) {
           if (!it->is_array() || it->size() != kKinds) {

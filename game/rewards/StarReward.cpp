@@ -18,14 +18,14 @@
 #include "game/map/MainScene.h"
 #include "game/records/DataManager.h"
 #include "game/records/TimeManger.h"
-#include "uikit/WindowParts.h"
 #include "game/rewards/ChestLook.h"
-#include "game/table/ConstValue.h"
 #include "game/services/CloudSdk.h"
 #include "game/services/SDKApiToolClass.h"
+#include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
 #include "uikit/Utils.h"
+#include "uikit/WindowParts.h"
 
 namespace tarnvale {
 namespace {
@@ -129,9 +129,7 @@ void StarReward::closeClick() {
   if (closed_) return;
   playSound("button");
   switch (status) {
-    case 1:
-      showAdReward();
-      break;
+    case 1: showAdReward(); break;
     case 2:
       SDKApiToolClass::getInstance().showRewardedAds(this);
       CloudSdk::CloudEvent("video_starReward_click", "level", DataManager::GetGameData().curlevel);

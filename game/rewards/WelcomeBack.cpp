@@ -18,7 +18,8 @@ int32_t WelcomeBack::localDateNumber(const engine::LocalClock& clock) {
   return static_cast<int32_t>(todayDate(clock).ticks / kTicksPerDay);
 }
 
-bool WelcomeBack::giftDue(const TimeInfo& info, const engine::SettingsStore& settings, const engine::LocalClock& clock) {
+bool WelcomeBack::giftDue(const TimeInfo& info, const engine::SettingsStore& settings,
+                          const engine::LocalClock& clock) {
   if (info.welcomeDay < 0 || info.welcomeDay > 366)
     engine::logWarn("welcome back: the record's day " + std::to_string(info.welcomeDay) +
                     " is no day of the year; today's gift is given");
@@ -39,15 +40,17 @@ void WelcomeBack::rememberGift(engine::SettingsStore& settings, const engine::Lo
 }
 
 void WelcomeBack::registerTemplateType() {
-  engine::Templates::registerComponent("WelcomeBack", [](engine::Node& node, const nlohmann::json&, std::string&) -> engine::Component* {
-    return node.addComponent<WelcomeBack>();
-  });
+  engine::Templates::registerComponent(
+      "WelcomeBack", [](engine::Node& node, const nlohmann::json&, std::string&) -> engine::Component* {
+        return node.addComponent<WelcomeBack>();
+      });
 }
 
 void BoxReward::registerTemplateType() {
-  engine::Templates::registerComponent("BoxReward", [](engine::Node& node, const nlohmann::json&, std::string&) -> engine::Component* {
-    return node.addComponent<BoxReward>();
-  });
+  engine::Templates::registerComponent(
+      "BoxReward", [](engine::Node& node, const nlohmann::json&, std::string&) -> engine::Component* {
+        return node.addComponent<BoxReward>();
+      });
 }
 
 }  // namespace tarnvale

@@ -24,8 +24,7 @@ void CloudSdk::CloudEvent(const std::string& name, const std::string& paramName,
   nlohmann::json line{{"event", name}};
   if (paramName == "event")
     engine::logWarn("CloudEvent " + name + ": a parameter may not be called \"event\"; left out");
-  else
-    line[paramName] = paramValue;
+  else line[paramName] = paramValue;
   log_->write(line.dump());
   StatsSdk::Event(name, paramName, paramValue);
 }

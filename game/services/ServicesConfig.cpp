@@ -13,8 +13,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array<const char*, kAdAttributionEventCount> kEventNames = {
-    "banner_requested",      "banner_clicked",        "interstitial_shown",
-    "interstitial_clicked",  "rewarded_video_opened", "rewarded_video_clicked"};
+    "banner_requested",     "banner_clicked",        "interstitial_shown",
+    "interstitial_clicked", "rewarded_video_opened", "rewarded_video_clicked"};
 
 void warn(const std::string& what) { engine::logWarn(std::string("services config: ") + what); }
 

@@ -21,8 +21,14 @@ inline constexpr const char* kServicesConfigPath = "config/services";
 enum class AdReadiness { Always, Never, Random };
 
 /// The moments the ad facade reports to the attribution service, each with its own token.
-enum class AdAttributionEvent { BannerRequested, BannerClicked, InterstitialShown, InterstitialClicked,
-                                RewardedVideoOpened, RewardedVideoClicked };
+enum class AdAttributionEvent {
+  BannerRequested,
+  BannerClicked,
+  InterstitialShown,
+  InterstitialClicked,
+  RewardedVideoOpened,
+  RewardedVideoClicked
+};
 inline constexpr size_t kAdAttributionEventCount = 6;
 /// "interstitial_shown": the event's key under "attribution" in the config, and its name in logs.
 const char* attributionEventName(AdAttributionEvent event);

@@ -53,8 +53,11 @@ std::shared_ptr<const engine::AnimationClip> chainShakeClip() {
     engine::ClipTrack t;
     t.property = engine::ClipProperty::Position;
     t.relative = true;
-    t.keys = {{0, {0, 0, 0}, {}}, {0.05f, {6, 0, 0}, {}}, {0.1f, {-6, 0, 0}, {}},
-              {0.15f, {4, 0, 0}, {}}, {0.2f, {0, 0, 0}, {}}};
+    t.keys = {{0, {0, 0, 0}, {}},
+              {0.05f, {6, 0, 0}, {}},
+              {0.1f, {-6, 0, 0}, {}},
+              {0.15f, {4, 0, 0}, {}},
+              {0.2f, {0, 0, 0}, {}}};
     c.tracks.push_back(t);
     c.duration = 0.2f;
     return std::make_shared<const engine::AnimationClip>(c);
@@ -125,9 +128,7 @@ void Card::initSpecial(int color, int point, int type) {
   m_specialType = type;
   const CardKind& k = cardKind(type);
   switch (k.picture) {
-    case Picture::Suit:
-      initCard(color, point, type);
-      break;
+    case Picture::Suit: initCard(color, point, type); break;
     case Picture::Named:
       if (k.colour) m_color = k.colour;
       imageSrc = k.pictureName;
@@ -192,11 +193,8 @@ bool Card::flipCard() {
     initCard(codeColor(code), codePoint(code), Normal);
   }
   switch (cardKind(m_specialType).onTurn) {
-    case OnTurn::Flip:
-      turnOverAnimation(true);
-      return false;
-    case OnTurn::Stay:
-      return false;
+    case OnTurn::Flip: turnOverAnimation(true); return false;
+    case OnTurn::Stay: return false;
     case OnTurn::CollectStock:
       if (game().curLevel == 15 && game().gameGrade && game().gameGrade->gradeStep == 0) {
         game().showAdd2CardTip(this);
@@ -204,9 +202,7 @@ bool Card::flipCard() {
       }
       collectGive();
       return true;
-    case OnTurn::CollectCoins:
-      collectCoin();
-      return true;
+    case OnTurn::CollectCoins: collectCoin(); return true;
     case OnTurn::StrikeFrozen:
       if (!game().findIceCard()) return false;
       hammerPick();
@@ -310,10 +306,8 @@ bool Card::clickEvent() {
     showNoPickAction();
     Show70levelTip();
     if (g.GuideSwitch) {
-      if (g.checkGameCanPick())
-        g.showGreadeTip();
-      else
-        g.showDrawCardTip();
+      if (g.checkGameCanPick()) g.showGreadeTip();
+      else g.showDrawCardTip();
     }
     return false;
   }
@@ -328,15 +322,9 @@ bool Card::clickEvent() {
 
 void Card::pickOut() {
   switch (cardKind(m_specialType).onPlay) {
-    case OnPlay::BreakChain:
-      breakChain();
-      break;
-    case OnPlay::Collect:
-      collectGive();
-      break;
-    case OnPlay::ToWaste:
-      playToWaste();
-      break;
+    case OnPlay::BreakChain: breakChain(); break;
+    case OnPlay::Collect: collectGive(); break;
+    case OnPlay::ToWaste: playToWaste(); break;
   }
 }
 
@@ -366,13 +354,11 @@ void Card::playToWaste() {
   const float power = (p.y + 250.0f - g.curPosY) / 1.7f;
   engine::ComponentRef<Card> me(this);
   GameControl* gp = &g;
-  g.track(tw.jumpLocal(self, g.wastePos(), power, 1, 0.6f)
-              .setEase(engine::Ease::Linear)
-              .onComplete([gp, me, old] {
-                if (Card* o = old.get()) o->node().setActive(false);
-                if (Card* c = me.get()) c->setShadow(false);
-                gp->clickNum -= 1;
-              }));
+  g.track(tw.jumpLocal(self, g.wastePos(), power, 1, 0.6f).setEase(engine::Ease::Linear).onComplete([gp, me, old] {
+    if (Card* o = old.get()) o->node().setActive(false);
+    if (Card* c = me.get()) c->setShadow(false);
+    gp->clickNum -= 1;
+  }));
   g.curCard = me;
   g.pickOut(m_key);
   g.onHit(m_color);
@@ -478,11 +464,9 @@ void Card::showNoPickAction() {
   Node* target = isArrowKind(m_specialType) ? &node() : m_image;
   if (!target) return;
   engine::ComponentRef<Card> self(this);
-  tweens()
-      .shakePosition(target, 0.3f, {15, 15, 0}, 15, 80, true)
-      .onComplete([self] {
-        if (Card* c = self.get()) c->isShake = false;
-      });
+  tweens().shakePosition(target, 0.3f, {15, 15, 0}, 15, 80, true).onComplete([self] {
+    if (Card* c = self.get()) c->isShake = false;
+  });
 }
 
 void Card::showTipAction() {
@@ -490,12 +474,9 @@ void Card::showTipAction() {
   isShake = true;
   const float angle = engine::Engine::current().random().range(30.0f, 40.0f);
   engine::ComponentRef<Card> self(this);
-  tweens()
-      .punchRotation(m_image, {0, 0, angle}, 0.7f, 6, 1)
-      .setEase(engine::Ease::Linear)
-      .onComplete([self] {
-        if (Card* c = self.get()) c->isShake = false;
-      });
+  tweens().punchRotation(m_image, {0, 0, angle}, 0.7f, 6, 1).setEase(engine::Ease::Linear).onComplete([self] {
+    if (Card* c = self.get()) c->isShake = false;
+  });
 }
 
 void Card::showTipAction2() {

@@ -29,9 +29,9 @@ class Card : public engine::Component {
   int m_group = static_cast<int>(CardGroup::Game);
   /// Flying into the stock as a reward, or frozen with a hammer on its way: scans leave it alone.
   bool m_jumping = false;
-  engine::Node* m_image = nullptr;   ///< face or back picture (the tap target)
-  engine::Node* m_shadow = nullptr;  ///< on only while the card flies to the waste
-  engine::Node* m_tieLian = nullptr; ///< chain overlay, clips "break" and "chain_shake"
+  engine::Node* m_image = nullptr;    ///< face or back picture (the tap target)
+  engine::Node* m_shadow = nullptr;   ///< on only while the card flies to the waste
+  engine::Node* m_tieLian = nullptr;  ///< chain overlay, clips "break" and "chain_shake"
   engine::Node* m_ice = nullptr;
   engine::Node* jiantou1 = nullptr;
   engine::Node* jiantou2 = nullptr;

@@ -49,29 +49,29 @@ enum class Picture {
 };
 
 struct CardKind {
-  const char* name;      ///< as the level checker names it
-  bool inLevelFiles;     ///< a level file may use it
-  int taughtOnLevel;     ///< the level whose guide introduces it, 0 = no guide
+  const char* name;   ///< as the level checker names it
+  bool inLevelFiles;  ///< a level file may use it
+  int taughtOnLevel;  ///< the level whose guide introduces it, 0 = no guide
   // --- matching ---
   MatchRole match;
-  int colour;            ///< Colour / ColourWild: 1 red, 2 black; also the suit the deal gives it (0: its own)
+  int colour;  ///< Colour / ColourWild: 1 red, 2 black; also the suit the deal gives it (0: its own)
   // --- turned face up, played ---
   OnTurn onTurn;
   OnPlay onPlay;
-  int collectStockCards; ///< CollectStock: cards put under the stock
-  int collectCoins;      ///< CollectCoins: round coins paid
-  bool cutsHistory;      ///< leaving the board by its own effect cuts the waste history to the waste card
-  bool guidesStock;      ///< face up, its rank can choose the guaranteed stock card (not so plain ice)
+  int collectStockCards;  ///< CollectStock: cards put under the stock
+  int collectCoins;       ///< CollectCoins: round coins paid
+  bool cutsHistory;       ///< leaving the board by its own effect cuts the waste history to the waste card
+  bool guidesStock;       ///< face up, its rank can choose the guaranteed stock card (not so plain ice)
   // --- struck, moved ---
-  int blows;             ///< hammer blows it needs before it can be played (frozen kinds)
-  int afterBlow;         ///< the kind one blow leaves it
-  int rankStep;          ///< rank change after every move: +1 up (face up only), -1 down (face down too)
+  int blows;      ///< hammer blows it needs before it can be played (frozen kinds)
+  int afterBlow;  ///< the kind one blow leaves it
+  int rankStep;   ///< rank change after every move: +1 up (face up only), -1 down (face down too)
   // --- looks ---
   Overlay overlay;
   Picture picture;
   const char* pictureName;
-  bool turnsBack;        ///< an undo that covers it again shows its back
-  bool wiggles;          ///< refused taps and hints shake its picture (chains rattle, ice stays still)
+  bool turnsBack;  ///< an undo that covers it again shows its back
+  bool wiggles;    ///< refused taps and hints shake its picture (chains rattle, ice stays still)
 };
 
 namespace kinds_detail {

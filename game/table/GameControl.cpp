@@ -91,7 +91,8 @@ void GameControl::awake() {
     btn->find("freeBg")->setActive(false);
   }
   for (Node* blocker : {panel, gamePanel}) {
-    if (!blocker->getComponent<engine::InputBlocker>()) blocker->addComponent<engine::InputBlocker>()->setFullScreen(true);
+    if (!blocker->getComponent<engine::InputBlocker>())
+      blocker->addComponent<engine::InputBlocker>()->setFullScreen(true);
     blocker->setActive(false);
   }
   adbox->setActive(false);
@@ -188,10 +189,8 @@ void GameControl::initUi() {
   if (auto* img = imageOf(mainBg)) img->setSprite(mainBgSps[static_cast<size_t>(((page % 6) + 6) % 6)]);
   coinNum = DataManager::GetGameData().coin;
   if (auto* t = coinText->getComponent<engine::Text>()) t->setText(Utils::FormatMoney(coinNum));
-  if (curLevel == 2)
-    setHitType(2);
-  else
-    setHitType();
+  if (curLevel == 2) setHitType(2);
+  else setHitType();
   showToolCount(wildBtn, toolWildNum, wildStartCost);
   showToolCount(add5Btn, toolAdd5Num, add5StartCost);
   showToolCount(undoBtn, toolUndoNum, undoStartCost);
@@ -303,14 +302,10 @@ void GameControl::initDrawCard() {
     drawCards.emplace_back(card);
     if (auto it = drawDict.find(std::to_string(i)); it != drawDict.end()) {
       const int v = it->second;
-      if (v == kStockWild)
-        card->initSpecial(1, 1, Wild);
-      else if (v == kStockRedWild)
-        card->initSpecial(1, 1, Red_Wild);
-      else if (v == kStockBlackWild)
-        card->initSpecial(1, 1, Black_Wild);
-      else
-        card->initCard(stockValueColor(v), stockValuePoint(v), Normal);
+      if (v == kStockWild) card->initSpecial(1, 1, Wild);
+      else if (v == kStockRedWild) card->initSpecial(1, 1, Red_Wild);
+      else if (v == kStockBlackWild) card->initSpecial(1, 1, Black_Wild);
+      else card->initCard(stockValueColor(v), stockValuePoint(v), Normal);
     }
     Node* node = &card->node();
     const float delay = fi * 0.05f + static_cast<float>(board) * 0.05f;
@@ -352,10 +347,8 @@ void GameControl::checkFlipCard() {
       sound("show5card");
       if (curLevel >= 5) {
         wildBtn->setActive(true);
-        if (curLevel == 5 && !DataManager::GetGameData().freeWild)
-          showWildTip();
-        else
-          slideIn(wildBtn);
+        if (curLevel == 5 && !DataManager::GetGameData().freeWild) showWildTip();
+        else slideIn(wildBtn);
       }
       panel->setActive(false);
       if (gameGrade) gameGrade->showGrade(true);

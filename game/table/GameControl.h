@@ -280,8 +280,8 @@ class GameControl : public engine::Component {
  private:
   engine::Node* need(const std::string& path);
   void failRound(const std::string& why);
-  void flyCoin(engine::Vec3 from, float delay, float scaleTime, engine::Vec2 xRange, engine::Vec2 yRange,
-               int heightMin, int heightMax);
+  void flyCoin(engine::Vec3 from, float delay, float scaleTime, engine::Vec2 xRange, engine::Vec2 yRange, int heightMin,
+               int heightMax);
   void addDot(int color);
   void payMeterReward(int kind);
   void putRewardCard(bool wild);

@@ -65,7 +65,8 @@ void GameControl::showWin() {
   }
   sound("fire_end");
   Node* dis = engine::Effects::spawn(engine(), "Particals/dis", gameNode, {curPosX, curPosY - 50, 0});
-  tw.delayedCall(1.0f, [dis] { dis->destroy(); }, dis);
+  tw.delayedCall(
+      1.0f, [dis] { dis->destroy(); }, dis);
 
   totalMatchNum += kClearCoins;
   scoreNum += kClearScore;
@@ -155,10 +156,8 @@ bool GameControl::BringTools() {
 
 void GameControl::BringToolAni(int count) {
   const StreakBonus bonus = streakBonusFor(count);
-  if (bonus.stockCards == 1)
-    Bring1Card({0, 0, 0});
-  else if (bonus.stockCards == 2)
-    Bring2Card({0, 0, 0});
+  if (bonus.stockCards == 1) Bring1Card({0, 0, 0});
+  else if (bonus.stockCards == 2) Bring2Card({0, 0, 0});
   if (bonus.removeCards > 0) {
     const int num = bonus.removeCards;
     after(bonus.removeDelay, [this, num] { remove3Card(num); });

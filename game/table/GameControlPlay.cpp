@@ -219,7 +219,8 @@ void GameControl::addGold() {
         },
         &node());
   }
-  tw.delayedCall(0.35f, [this] { sound(matchNums > 3 ? "add_gold_more3" : "add_gold"); }, &node());
+  tw.delayedCall(
+      0.35f, [this] { sound(matchNums > 3 ? "add_gold_more3" : "add_gold"); }, &node());
 }
 
 void GameControl::flyCoin(Vec3 from, float delay, float scaleTime, engine::Vec2 xRange, engine::Vec2 yRange,

@@ -55,13 +55,10 @@ void GameControl::drawFlipCard() {
   missNum += 1;
   clickNum += 1;
   c->flipCard();
-  track(engine()
-            .tweens()
-            .jumpLocal(&c->node(), wastePos(), 50, 1, 0.4f)
-            .onComplete([this, old] {
-              clickNum -= 1;
-              if (Card* o = old.get()) o->node().setActive(false);
-            }));
+  track(engine().tweens().jumpLocal(&c->node(), wastePos(), 50, 1, 0.4f).onComplete([this, old] {
+    clickNum -= 1;
+    if (Card* o = old.get()) o->node().setActive(false);
+  }));
   curCard = engine::ComponentRef<Card>(c);
   drawCards.pop_back();
   if (drawCards.empty()) {
@@ -90,10 +87,8 @@ void GameControl::showNoCard() {
   if (addCarding > 0) return;
   sound("show5card");
   add5Btn->setActive(true);
-  if (!DataManager::GetGameData().freeAdd5)
-    showAdd5Tip();
-  else
-    slideIn(add5Btn);
+  if (!DataManager::GetGameData().freeAdd5) showAdd5Tip();
+  else slideIn(add5Btn);
 }
 
 void GameControl::showAdd5Tip() {
@@ -246,8 +241,7 @@ void GameControl::flyCardsToStock(int count, Vec3 from, int layer, int settleLay
                              .join(tw.jumpLocal(cn, {tx, curPosY, 0}, 250, 1, 0.6f))
                              .join(tw.scale(cn, 1.4f, 0.3f))
                              .insert(start + 0.3f, tw.scale(cn, 1.0f, 0.3f));
-    if (settleLayer >= 0)
-      seq.insertCallback(start + 0.5f, [cn, settleLayer] { cn->setSiblingIndex(settleLayer); });
+    if (settleLayer >= 0) seq.insertCallback(start + 0.5f, [cn, settleLayer] { cn->setSiblingIndex(settleLayer); });
     if (k == count - 1)
       seq.onComplete([this] {
         panel->setActive(false);
@@ -386,8 +380,8 @@ void GameControl::RefreshCoin() {
   toolAdd5Num = data.tool_add5;
   toolWildNum = data.tool_wild;
   toolUndoNum = data.tool_back;
-  for (auto [btn, count] : {std::pair{add5Btn, toolAdd5Num}, std::pair{wildBtn, toolWildNum},
-                            std::pair{undoBtn, toolUndoNum}}) {
+  for (auto [btn, count] :
+       {std::pair{add5Btn, toolAdd5Num}, std::pair{wildBtn, toolWildNum}, std::pair{undoBtn, toolUndoNum}}) {
     if (count <= 0) continue;
     btn->find("numBg")->setActive(true);
     setText(btn->find("numBg/Text"), std::to_string(count));

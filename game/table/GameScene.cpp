@@ -18,8 +18,6 @@ void buildGameScene(engine::Engine& e) {
   if (!root->getComponent<GameControl>()) root->addComponent<GameControl>();
 }
 
-void registerGameScene(engine::Engine& e) {
-  e.scenes().registerScene("GameScene", buildGameScene);
-}
+void registerGameScene(engine::Engine& e) { e.scenes().registerScene("GameScene", buildGameScene); }
 
 }  // namespace tarnvale

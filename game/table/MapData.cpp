@@ -123,10 +123,8 @@ std::optional<MapData> parseMapData(std::string_view text, std::string* error) {
             r.readArray(*root, "gameCardList", cards, "level file");
   if (ok && draws) {
     for (size_t i = 0; i < draws->size() && ok; ++i) {
-      if (!(*draws)[i].is_string())
-        ok = r.fail("drawCardList[" + std::to_string(i) + "]", "not a string");
-      else
-        map.drawCardList.push_back((*draws)[i].get<std::string>());
+      if (!(*draws)[i].is_string()) ok = r.fail("drawCardList[" + std::to_string(i) + "]", "not a string");
+      else map.drawCardList.push_back((*draws)[i].get<std::string>());
     }
   }
   if (ok && cards) {
@@ -191,8 +189,7 @@ std::optional<StockEntry> parseStockEntry(std::string_view entry, std::string* e
   return out;
 }
 
-std::optional<std::map<std::string, int>> parseDrawDict(const std::vector<std::string>& entries,
-                                                        std::string* error) {
+std::optional<std::map<std::string, int>> parseDrawDict(const std::vector<std::string>& entries, std::string* error) {
   std::map<std::string, int> dict;
   for (const std::string& text : entries) {
     auto entry = parseStockEntry(text, error);

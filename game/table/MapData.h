@@ -26,8 +26,8 @@ struct CardData {
   int32_t color = 1;        ///< CardColor 1..4, 0 = random (special kinds only)
   int32_t direction = 0;
   int32_t group = 0;
-  float rotate = 0;         ///< degrees about the screen normal
-  Position position;        ///< board-local, only x and y are used
+  float rotate = 0;                  ///< degrees about the screen normal
+  Position position;                 ///< board-local, only x and y are used
   std::vector<int32_t> preCardList;  ///< cards lying on top of this one; 0 is skipped
 };
 

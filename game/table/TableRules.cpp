@@ -12,16 +12,12 @@ bool plusRankMatches(int n, int rank) {
   if (rank < 1 || rank > 13) return false;
   switch (n) {
     case 1:
-    case 4:
-      return rank == 1 || rank == 2 || rank == 12 || rank == 13;
+    case 4: return rank == 1 || rank == 2 || rank == 12 || rank == 13;
     case 2:
-    case 5:
-      return rank == 1 || rank == 11 || rank == 12 || rank == 13;
+    case 5: return rank == 1 || rank == 11 || rank == 12 || rank == 13;
     case 3:
-    case 6:
-      return rank >= 10 && rank <= 13;
-    default:
-      return false;
+    case 6: return rank >= 10 && rank <= 13;
+    default: return false;
   }
 }
 
@@ -54,12 +50,9 @@ bool checkPickCard(const CardFace& board, const CardFace& waste) {
 
 HitKindInfo hitKindInfo(int kind) {
   switch (kind) {
-    case 1:
-      return {5, 29, 3.2f, "hit_card"};
-    case 2:
-      return {6, 26, 3, "hit_coin"};
-    default:
-      return {4, 27, 3, "hit_wild_card"};
+    case 1: return {5, 29, 3.2f, "hit_card"};
+    case 2: return {6, 26, 3, "hit_coin"};
+    default: return {4, 27, 3, "hit_wild_card"};
   }
 }
 

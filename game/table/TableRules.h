@@ -32,8 +32,8 @@ inline bool ranksAdjacent(int a, int b) { return a - b == 1 || b - a == 1 || a -
 
 // --- combo meter ---------------------------------------------------------------------------
 struct HitKindInfo {
-  int need;        ///< matches that fill the meter
-  float spacing;   ///< dot k (from 1) sits at (k - 1) * spacing + offset
+  int need;       ///< matches that fill the meter
+  float spacing;  ///< dot k (from 1) sits at (k - 1) * spacing + offset
   float offset;
   const char* rewardSound;
 };
@@ -91,7 +91,7 @@ struct StreakBonus {
   float hold = 0;              ///< seconds the backdrop stays after fading
   int stockCards = 0;          ///< 1 card at a random place, or 2 at the bottom
   int removeCards = 0;
-  float removeDelay = 0;       ///< after the stock cards
+  float removeDelay = 0;  ///< after the stock cards
 };
 StreakBonus streakBonusFor(int winCount);
 

@@ -125,8 +125,7 @@ bool GameGrade::showGrade(bool flag) {
     case 90:
       if (gradeStep == 0) showGrade_90(" Play the Colored Wildcard with any card of the same color.");
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -261,8 +260,13 @@ void GameGrade::showGrade_2_1() {
   creteGrade();
   ++gradeStep;
   // The arrow points up at the meter's first dots.
-  lay({"Fill your Combo Meter and earn coins!", Vec2{0, 120}, onOverlay(gameControl.dotBg), {339, 225},
-       onOverlay(gameControl.dotBg, kBottomLeft), 1, true});
+  lay({"Fill your Combo Meter and earn coins!",
+       Vec2{0, 120},
+       onOverlay(gameControl.dotBg),
+       {339, 225},
+       onOverlay(gameControl.dotBg, kBottomLeft),
+       1,
+       true});
 }
 
 void GameGrade::showGrade_2_2() {
@@ -318,22 +322,37 @@ void GameGrade::showGrade_90(const std::string& txt) {
 void GameGrade::showUndoTip() {
   creteGrade();
   raiseTool(gameControl.undoBtn, "guide_undo");
-  lay({"You missed a card. Undo your move.", getActualPoint({0, -144}), onOverlay(gameControl.undoBtn), {289, 298},
-       onOverlay(gameControl.undoBtn, kTopRight), 0, false});
+  lay({"You missed a card. Undo your move.",
+       getActualPoint({0, -144}),
+       onOverlay(gameControl.undoBtn),
+       {289, 298},
+       onOverlay(gameControl.undoBtn, kTopRight),
+       0,
+       false});
 }
 
 void GameGrade::showAdd5Tip() {
   creteGrade();
   raiseTool(gameControl.add5Btn, "guide_+5card");
-  lay({"You are out of cards. Draw five more cards.", getActualPoint({0, 100}), onOverlay(gameControl.add5Btn),
-       {309, 318}, onOverlay(gameControl.add5Btn, kTopRight), 0, false});
+  lay({"You are out of cards. Draw five more cards.",
+       getActualPoint({0, 100}),
+       onOverlay(gameControl.add5Btn),
+       {309, 318},
+       onOverlay(gameControl.add5Btn, kTopRight),
+       0,
+       false});
 }
 
 void GameGrade::showWildTip() {
   creteGrade();
   raiseTool(gameControl.wildBtn, "guide_lv5_daily");
-  lay({"No more matches. Draw a Wild Card. ", getActualPoint({0, -119}), onOverlay(gameControl.wildBtn), {309, 318},
-       onOverlay(gameControl.wildBtn, kTopLeft), 2, false});
+  lay({"No more matches. Draw a Wild Card. ",
+       getActualPoint({0, -119}),
+       onOverlay(gameControl.wildBtn),
+       {309, 318},
+       onOverlay(gameControl.wildBtn, kTopLeft),
+       2,
+       false});
 }
 
 void GameGrade::add2CardTip(engine::Vec3 pos) {
@@ -341,8 +360,13 @@ void GameGrade::add2CardTip(engine::Vec3 pos) {
   ++gradeStep;
   raisePanel();
   gameControl.GuideSwitch = true;
-  lay({"Reveal the +2 Card to get additional cards!", Vec2{0, 314}, pos.xy(), {237, 281},
-       cardCorner(pos.xy(), turnOfCardAt(pos.xy()), kTopRight), 0, false});
+  lay({"Reveal the +2 Card to get additional cards!",
+       Vec2{0, 314},
+       pos.xy(),
+       {237, 281},
+       cardCorner(pos.xy(), turnOfCardAt(pos.xy()), kTopRight),
+       0,
+       false});
 }
 
 }  // namespace tarnvale

@@ -10,8 +10,8 @@
 #include "game/map/MainScene.h"
 #include "game/records/DataManager.h"
 #include "game/rewards/CoinFlight.h"
-#include "game/table/ConstValue.h"
 #include "game/services/CloudSdk.h"
+#include "game/table/ConstValue.h"
 #include "uikit/AudioManger.h"
 
 namespace tarnvale {
@@ -161,7 +161,9 @@ void MainGrade::flyCoin() {
         MainGrade* g = alive(main, self);
         if (!g) return;
         MainScene& m = g->mainScene;
-        if (m.topBg) engine::Effects::spawn(m.engine(), "Particals/carrot", &m.node(), m.topBg->localPosition() + Vec3{-11, -40, 0});
+        if (m.topBg)
+          engine::Effects::spawn(m.engine(), "Particals/carrot", &m.node(),
+                                 m.topBg->localPosition() + Vec3{-11, -40, 0});
         g->shown_ += CoinFlight::share(kGiftCoins, j);
         m.RefreshCoin(g->shown_);
       },

@@ -43,7 +43,8 @@ class Album : public test::GameTest {
   std::vector<fs::path> setAside() {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(dataDir()))
-      if (e.path().filename().string().starts_with(std::string(kPasterDataFile) + ".unreadable-")) out.push_back(e.path());
+      if (e.path().filename().string().starts_with(std::string(kPasterDataFile) + ".unreadable-"))
+        out.push_back(e.path());
     return out;
   }
   void writeBytes(const std::vector<uint8_t>& bytes) {
@@ -59,14 +60,34 @@ TEST(ChanceTable, ThresholdsPickTheFirstColumnAboveTheDraw) {
     int column;
   };
   const Case cases[] = {
-      {0, 0.0, 0},     {0, 68.9999, 0}, {0, 69.0, 1},   {0, 93.9999, 1}, {0, 94.0, 2},
-      {0, 98.9999, 2}, {0, 99.0, 3},    {0, 99.9999, 3}, {1, 54.9999, 0}, {1, 55.0, 1},
-      {2, 88.5, 2},    {2, 99.0, 4},    {3, 94.9999, 3}, {3, 95.0, 4},    {4, 9.9999, 0},
-      {4, 10.0, 1},    {4, 84.9999, 3}, {4, 85.0, 4},    {4, 99.9999, 4},
+      {0, 0.0, 0},
+      {0, 68.9999, 0},
+      {0, 69.0, 1},
+      {0, 93.9999, 1},
+      {0, 94.0, 2},
+      {0, 98.9999, 2},
+      {0, 99.0, 3},
+      {0, 99.9999, 3},
+      {1, 54.9999, 0},
+      {1, 55.0, 1},
+      {2, 88.5, 2},
+      {2, 99.0, 4},
+      {3, 94.9999, 3},
+      {3, 95.0, 4},
+      {4, 9.9999, 0},
+      {4, 10.0, 1},
+      {4, 84.9999, 3},
+      {4, 85.0, 4},
+      {4, 99.9999, 4},
       // r = 100 exactly finds no threshold above it: every level draws rarity 1.
-      {0, 100.0, 0},   {1, 100.0, 0},   {2, 100.0, 0},  {3, 100.0, 0},   {4, 100.0, 0},
+      {0, 100.0, 0},
+      {1, 100.0, 0},
+      {2, 100.0, 0},
+      {3, 100.0, 0},
+      {4, 100.0, 0},
       // no such pack
-      {5, 10.0, -1},   {-1, 10.0, -1},
+      {5, 10.0, -1},
+      {-1, 10.0, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PasterManager::rarityColumn(c.pack, c.r), c.column) << "pack " << c.pack << ", r " << c.r;
@@ -196,7 +217,8 @@ TEST_F(Album, AnAlbumFileThatCannotBeUsedIsKeptAsideAndTheAlbumStartsFresh) {
   };
   const Case cases[] = {
       {"a grid of four pages", fourPages.bytes, "the album is not 5 x 12"},
-      {"a sticker in another's place", withSticker(0, {3, 4, 1, 2}), "album slot 0 holds the sticker of page 3, place 4"},
+      {"a sticker in another's place", withSticker(0, {3, 4, 1, 2}),
+       "album slot 0 holds the sticker of page 3, place 4"},
       {"no graph at all", {1, 2, 3}, ""},
   };
   for (const Case& c : cases) {

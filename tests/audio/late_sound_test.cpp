@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeferredAudioDevice.h"
 #include "engine/platform/HeadlessAudioDevice.h"
-#include "uikit/AudioManger.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
 #include "support/Tone.h"

@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessAudioDevice.h"
 #include "engine/resources/Resources.h"
-#include "uikit/AudioManger.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
 #include "support/Tone.h"
@@ -280,10 +279,10 @@ TEST(HeadlessAudioDevice, UnreadableFilesGiveTheEmptyClip) {
   test::TempDir dir;
   HeadlessAudioDevice dev;
   {
-  const test::LogCapture quiet;
-  EXPECT_FALSE(dev.loadClip("a", dir.path() / "none.wav"));
-  ASSERT_TRUE(engine::writeFileAtomic(dir.path() / "bad.wav", std::string_view("RIFF....WAVEjunk")));
-  EXPECT_FALSE(dev.loadClip("b", dir.path() / "bad.wav"));
+    const test::LogCapture quiet;
+    EXPECT_FALSE(dev.loadClip("a", dir.path() / "none.wav"));
+    ASSERT_TRUE(engine::writeFileAtomic(dir.path() / "bad.wav", std::string_view("RIFF....WAVEjunk")));
+    EXPECT_FALSE(dev.loadClip("b", dir.path() / "bad.wav"));
   }
   EXPECT_FALSE(dev.addClip("c", tone(0.1f), 0));
 }

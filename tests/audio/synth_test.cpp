@@ -58,8 +58,8 @@ TEST(Synth, OscillatorsHaveTheirPitchAndLoudness) {
     Wave wave;
     float rms;
   };
-  for (const Case c : {Case{Wave::Sine, 0.7071f}, Case{Wave::Square, 1.0f}, Case{Wave::Triangle, 0.5774f},
-                       Case{Wave::Saw, 0.5774f}}) {
+  for (const Case c :
+       {Case{Wave::Sine, 0.7071f}, Case{Wave::Square, 1.0f}, Case{Wave::Triangle, 0.5774f}, Case{Wave::Saw, 0.5774f}}) {
     Buffer b(0.5f);
     b.add(steady(c.wave, 441, 0.5f), 0);
     EXPECT_NEAR(rms(b.samples(), 100, 20000), c.rms, 0.03f) << static_cast<int>(c.wave);
@@ -107,10 +107,8 @@ TEST(Synth, FiltersKeepTheirBandAndCutTheOther) {
   auto level = [](float hz, bool low) {
     Buffer b(0.3f);
     b.add(steady(Wave::Sine, hz, 0.3f), 0);
-    if (low)
-      b.lowPass(800);
-    else
-      b.highPass(800);
+    if (low) b.lowPass(800);
+    else b.highPass(800);
     return rms(b.samples(), 4000, 13000) / 0.7071f;
   };
   EXPECT_GT(level(100, true), 0.9f);
@@ -165,9 +163,9 @@ TEST(Wav, RoundTripsAndRefusesDamagedFiles) {
     size_t at;
     uint8_t value;
   };
-  for (const Damage d : {Damage{"not RIFF", 0, 'X'}, Damage{"not WAVE", 8, 'X'}, Damage{"compressed", 20, 3},
-                         Damage{"24-bit", 34, 24}, Damage{"five channels", 22, 5},
-                         Damage{"data longer than the file", 43, 0x7f}}) {
+  for (const Damage d :
+       {Damage{"not RIFF", 0, 'X'}, Damage{"not WAVE", 8, 'X'}, Damage{"compressed", 20, 3}, Damage{"24-bit", 34, 24},
+        Damage{"five channels", 22, 5}, Damage{"data longer than the file", 43, 0x7f}}) {
     auto broken = bytes;
     broken[d.at] = d.value;
     EXPECT_FALSE(decodeWav(broken)) << d.what;
@@ -178,15 +176,63 @@ TEST(Wav, RoundTripsAndRefusesDamagedFiles) {
 }
 
 // Every sound the game's screens play; a typo here would be silence in the game.
-const char* const kGameSounds[] = {
-    "button", "flip", "flyCoin", "showpack", "collect", "box_open", "chest_card", "chest_land", "chest_open",
-    "reward", "harvest", "hua", "paster", "paster1", "challenge_complete", "diary_complete", "change",
-    "levelcomplete", "win2", "winbox", "Collect3Stars", "popup_star1", "popup_star2", "popup_star3", "starhit",
-    "ui_gift", "magic_complete", "streaks1", "fire_end", "adbox", "add_card", "appear_draw_card",
-    "appear_game_card", "bring_start_en", "buy_wild", "card_flip_1", "card_flip_2", "card_flip_3", "hammer",
-    "icebreak", "hit_card", "hit_coin", "hit_wild_card", "match_card1", "match_card10", "match_card_fire1",
-    "match_card_fire11", "match_card_fire18", "add_gold", "add_gold_more3", "nopick", "miss", "remove", "throw",
-    "tielian", "show5card", "undo"};
+const char* const kGameSounds[] = {"button",
+                                   "flip",
+                                   "flyCoin",
+                                   "showpack",
+                                   "collect",
+                                   "box_open",
+                                   "chest_card",
+                                   "chest_land",
+                                   "chest_open",
+                                   "reward",
+                                   "harvest",
+                                   "hua",
+                                   "paster",
+                                   "paster1",
+                                   "challenge_complete",
+                                   "diary_complete",
+                                   "change",
+                                   "levelcomplete",
+                                   "win2",
+                                   "winbox",
+                                   "Collect3Stars",
+                                   "popup_star1",
+                                   "popup_star2",
+                                   "popup_star3",
+                                   "starhit",
+                                   "ui_gift",
+                                   "magic_complete",
+                                   "streaks1",
+                                   "fire_end",
+                                   "adbox",
+                                   "add_card",
+                                   "appear_draw_card",
+                                   "appear_game_card",
+                                   "bring_start_en",
+                                   "buy_wild",
+                                   "card_flip_1",
+                                   "card_flip_2",
+                                   "card_flip_3",
+                                   "hammer",
+                                   "icebreak",
+                                   "hit_card",
+                                   "hit_coin",
+                                   "hit_wild_card",
+                                   "match_card1",
+                                   "match_card10",
+                                   "match_card_fire1",
+                                   "match_card_fire11",
+                                   "match_card_fire18",
+                                   "add_gold",
+                                   "add_gold_more3",
+                                   "nopick",
+                                   "miss",
+                                   "remove",
+                                   "throw",
+                                   "tielian",
+                                   "show5card",
+                                   "undo"};
 
 TEST(SoundBank, EveryGameSoundIsAShortAudibleClip) {
   const auto& names = SoundBank::soundNames();
@@ -202,8 +248,8 @@ TEST(SoundBank, EveryGameSoundIsAShortAudibleClip) {
     EXPECT_GT(peak, 10000) << name << " is (nearly) silent";
     EXPECT_LT(std::abs(static_cast<int>(clip->samples.back())), 300) << name << " ends in a click";
   }
-  for (const char* unknown : {"match_card0", "match_card11", "match_card_fire19", "card_flip_4", "card_flip_01",
-                              "nonsense", ""})
+  for (const char* unknown :
+       {"match_card0", "match_card11", "match_card_fire19", "card_flip_4", "card_flip_01", "nonsense", ""})
     EXPECT_FALSE(SoundBank::make(unknown)) << unknown;
 }
 

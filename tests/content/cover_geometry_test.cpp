@@ -93,9 +93,9 @@ TEST(CoverGeometry, TableAreaHoldsTheWholeTurnedOutline) {
 }
 
 TEST(CoverGeometry, NearGrazesAreFoundSoTheGeneratorCanAvoidThem) {
-  EXPECT_TRUE(hasNearGraze({card(0, 0, 0), card(1, 99.8f, 0)}, 40));    // 0.2 x 140 = 28
-  EXPECT_FALSE(hasNearGraze({card(0, 0, 0), card(1, 99, 0)}, 40));      // 140: a clear cover
-  EXPECT_FALSE(hasNearGraze({card(0, 0, 0), card(1, 100, 0)}, 40));     // touching only
+  EXPECT_TRUE(hasNearGraze({card(0, 0, 0), card(1, 99.8f, 0)}, 40));  // 0.2 x 140 = 28
+  EXPECT_FALSE(hasNearGraze({card(0, 0, 0), card(1, 99, 0)}, 40));    // 140: a clear cover
+  EXPECT_FALSE(hasNearGraze({card(0, 0, 0), card(1, 100, 0)}, 40));   // touching only
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST(LevelGenerator, SameSeedSameLevelsAndEveryLevelPassesTheChecker) {
   const auto other = buildTexts(8);
   EXPECT_EQ(first[0], other[0]);
   int differing = 0;
-  for (int level = 2; level <= kLevels; ++level) differing += first[static_cast<size_t>(level - 1)] != other[static_cast<size_t>(level - 1)];
+  for (int level = 2; level <= kLevels; ++level)
+    differing += first[static_cast<size_t>(level - 1)] != other[static_cast<size_t>(level - 1)];
   EXPECT_GT(differing, kLevels / 2);
 }
 

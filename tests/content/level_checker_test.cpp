@@ -33,8 +33,8 @@ CardData card(int key, float x, float y, std::vector<int32_t> covers = {}, int k
 std::vector<CardData> withLoose(std::vector<CardData> cards) {
   const int ranks[5] = {13, 6, 10, 11, 8};
   for (int i = 0; i < 5; ++i)
-    cards.push_back(card(static_cast<int>(cards.size()), -250.0f + 125.0f * static_cast<float>(i), -250, {}, Normal,
-                         ranks[i], 4));
+    cards.push_back(
+        card(static_cast<int>(cards.size()), -250.0f + 125.0f * static_cast<float>(i), -250, {}, Normal, ranks[i], 4));
   return cards;
 }
 
@@ -99,10 +99,19 @@ TEST(LevelChecker, EachBrokenLevelRuleIsCaught) {
   const Case cases[] = {
       {"level number", 3, board(3, [](MapData& m) { m.level = 4; }), "level", "not the file's level"},
       {"key", 3, board(3, [](MapData& m) { m.gameCardList[2].key = 7; }), "card 2", "key is 7"},
-      {"cover out of range", 3, board(3, [](MapData& m) { m.gameCardList[0].preCardList = {1, 2, 20}; }), "card 0",
-       "not on the board"},
+      {"cover out of range", 3,
+       board(3,
+             [](MapData& m) {
+               m.gameCardList[0].preCardList = {1, 2, 20};
+             }),
+       "card 0", "not on the board"},
       {"cover is itself", 3, board(3, [](MapData& m) { m.gameCardList[1].preCardList = {1}; }), "card 1", "itself"},
-      {"cover twice", 3, board(3, [](MapData& m) { m.gameCardList[0].preCardList = {1, 2, 2}; }), "card 0", "twice"},
+      {"cover twice", 3,
+       board(3,
+             [](MapData& m) {
+               m.gameCardList[0].preCardList = {1, 2, 2};
+             }),
+       "card 0", "twice"},
       {"cycle", 3,
        board(3,
              [](MapData& m) {
@@ -136,7 +145,11 @@ TEST(LevelChecker, EachBrokenLevelRuleIsCaught) {
        "position#value"},
       {"stock position with a leading zero", 3, board(3, [](MapData& m) { m.drawCardList = {"07#5"}; }),
        "stock entry \"07#5\"", "never matches"},
-      {"two entries for one position", 3, board(3, [](MapData& m) { m.drawCardList = {"2#5", "2#6"}; }),
+      {"two entries for one position", 3,
+       board(3,
+             [](MapData& m) {
+               m.drawCardList = {"2#5", "2#6"};
+             }),
        "stock entry \"2#6\"", "second entry"},
       {"stock value that is no card", 3, board(3, [](MapData& m) { m.drawCardList = {"2#60"}; }),
        "stock entry \"2#60\"", "not a card"},
@@ -228,7 +241,8 @@ TEST(LevelChecker, GuidedLevelsNeedTheirCardsWhereTheGuidePoints) {
 
   // Level 30: the frozen card at its spot, and the hammer the guide sends the player to find.
   MapData thirty = smallBoard(30);
-  thirty.gameCardList = withLoose({card(0, 200, 100, {1}, Hammer, 0, 0), card(1, 200, 30), card(2, -89, 161, {}, Ice, 6, 1)});
+  thirty.gameCardList =
+      withLoose({card(0, 200, 100, {1}, Hammer, 0, 0), card(1, 200, 30), card(2, -89, 161, {}, Ice, 6, 1)});
   EXPECT_EQ(all(checkLevel(30, thirty, "map30.json")), "");
   thirty.gameCardList[1].position.x = -250;  // the hammer lies open from the deal
   thirty.gameCardList[0].preCardList.clear();
@@ -294,8 +308,7 @@ TEST(PageChecker, EachBrokenPageRuleIsCaught) {
   };
   const Case cases[] = {
       {"one record short", 1, [](LvDataList& l) { l.list.pop_back(); }, "", "holds 30 records"},
-      {"no chest at the end", 2, [](LvDataList& l) { l.list.back().rewardType = 1; }, "record 30",
-       "end-of-page chest"},
+      {"no chest at the end", 2, [](LvDataList& l) { l.list.back().rewardType = 1; }, "record 30", "end-of-page chest"},
       {"chest in the middle", 0, [](LvDataList& l) { l.list[5].rewardType = kRewardChest; }, "record 5", "too early"},
       {"unknown reward", 0, [](LvDataList& l) { l.list[3].rewardType = 7; }, "record 3", "not a reward kind"},
       {"wrong level number", 3, [](LvDataList& l) { l.list[2].lv = 5; }, "record 2", "lv is 5"},
@@ -306,7 +319,7 @@ TEST(PageChecker, EachBrokenPageRuleIsCaught) {
     LvDataList l = page(c.index);
     c.change(l);
     EXPECT_TRUE(mentions(checkPage(c.index, l, "p"), c.where, c.rule)) << c.what << " gave:\n"
-                                                                      << all(checkPage(c.index, l, "p"));
+                                                                       << all(checkPage(c.index, l, "p"));
   }
   EXPECT_TRUE(mentions(checkPageText(0, "{\"list\": 3}", "p"), "", "not a page file"));
 }
@@ -317,8 +330,8 @@ TEST(CatalogueChecker, EachBrokenCatalogueRuleIsCaught) {
     for (int k = 0; k < count; ++k) {
       const int id = k == badId ? 99 : k + 1;
       const int target = k == badTarget ? 0 : 10;
-      s += (k ? "," : "") + std::string("{\"id\":") + std::to_string(id) + ",\"name\":\"m\",\"detail\":\"\",\"normal\":" +
-           std::to_string(target) + ",\"without\":0}";
+      s += (k ? "," : "") + std::string("{\"id\":") + std::to_string(id) +
+           ",\"name\":\"m\",\"detail\":\"\",\"normal\":" + std::to_string(target) + ",\"without\":0}";
     }
     return s + "]}";
   };

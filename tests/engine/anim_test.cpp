@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "AssetDir.h"
-#include "support/LogCapture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Effects.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/ui/Image.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -96,13 +96,14 @@ TEST(Animator, ClipsRoundTripThroughJson) {
   const AnimationClip clip = clipFromJson("break", R"({"duration": 0.8, "tracks": [
       {"path": "left", "property": "scale", "step": true, "keys": [[0.4, [1, 1]], [0, 2]]},
       {"property": "sprite", "keys": [[0, "a"]]}]})");
-  EXPECT_EQ(clip.tracks[0].keys.front().time, 0);  // keys sorted by time
+  EXPECT_EQ(clip.tracks[0].keys.front().time, 0);                 // keys sorted by time
   EXPECT_EQ(clip.tracks[0].keys.front().value, (Vec3{2, 2, 1}));  // a plain number scales x and y
   std::string error;
   const auto again = AnimationClip::fromJson("break", clip.toJson(), error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->toJson(), clip.toJson());
-  EXPECT_FALSE(AnimationClip::fromJson("x", nlohmann::json::parse(R"({"tracks": [{"property": "colour", "keys": [[0, 1]]}]})"), error));
+  EXPECT_FALSE(AnimationClip::fromJson(
+      "x", nlohmann::json::parse(R"({"tracks": [{"property": "colour", "keys": [[0, 1]]}]})"), error));
   EXPECT_NE(error.find("colour"), std::string::npos);
 }
 

@@ -20,7 +20,11 @@ TEST(LocalClock, TicksMatchTheSaveFileEpoch) {
 }
 
 TEST(LocalClock, DayOfYearAndWeekday) {
-  struct Case { LocalDateTime t; int doy; int dow; };
+  struct Case {
+    LocalDateTime t;
+    int doy;
+    int dow;
+  };
   const Case cases[] = {
       {{2026, 1, 1}, 1, 4},      // a Thursday
       {{2024, 12, 31}, 366, 2},  // leap year ends on day 366, a Tuesday

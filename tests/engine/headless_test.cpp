@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/Text.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -92,20 +92,20 @@ TEST_F(HeadlessTest, TapsGoThroughInputAndTheDumpShowsTheScene) {
 
 TEST_F(HeadlessTest, AScriptTapsWaitsChecksAndDumps) {
   std::string dumps;
-  const int rc = run(
-      "# start the round\n"
-      "\n"
-      "tap Canvas/bg/playBtn\n"
-      "wait 0.5\n"
-      "expect Canvas/bg/lvText text Level 2 of 1000\n"
-      "expect \"Canvas/bg/playBtn\" y -200\n"
-      "expect Canvas/panel active false\n"
-      "expect Canvas/nothing exists false\n"
-      "timescale 0\n"
-      "tapat 0 -200   # taps still arrive while paused\n"
-      "dump Canvas/bg/lvText\n"
-      "dump\n",
-      &dumps);
+  const int rc =
+      run("# start the round\n"
+          "\n"
+          "tap Canvas/bg/playBtn\n"
+          "wait 0.5\n"
+          "expect Canvas/bg/lvText text Level 2 of 1000\n"
+          "expect \"Canvas/bg/playBtn\" y -200\n"
+          "expect Canvas/panel active false\n"
+          "expect Canvas/nothing exists false\n"
+          "timescale 0\n"
+          "tapat 0 -200   # taps still arrive while paused\n"
+          "dump Canvas/bg/lvText\n"
+          "dump\n",
+          &dumps);
   EXPECT_EQ(rc, 0);
   std::istringstream lines(dumps);
   std::string first, second;

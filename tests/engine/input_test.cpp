@@ -183,8 +183,8 @@ TEST_F(InputTest, DragsScrollTheViewAndCancelTheClick) {
   view->setNormalizedPosition(0);
 
   EXPECT_EQ(input().hitTest({50 - 150 + 700, 0}), nullptr);  // clipped: beyond the view's right edge
-  input().pointerDown({-100, 0});  // on the item
-  input().pointerMove({-105, 0});  // under the drag threshold: still a tap
+  input().pointerDown({-100, 0});                            // on the item
+  input().pointerMove({-105, 0});                            // under the drag threshold: still a tap
   EXPECT_FALSE(input().dragging());
   input().pointerMove({-250, 0});
   EXPECT_TRUE(input().dragging());
@@ -267,7 +267,10 @@ TEST_F(InputTest, AHandlerCanForwardSidewaysDragsToAnOuterView) {
 }
 
 TEST(InputMapping, WindowPixelsMapToCanvasPoints) {
-  struct Case { int w, h; Vec2 pixel, canvas; };
+  struct Case {
+    int w, h;
+    Vec2 pixel, canvas;
+  };
   const Case cases[] = {
       {1080, 1920, {540, 960}, {0, 0}},
       {1080, 1920, {0, 0}, {-360, 640}},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AssetDir.h"
-#include "support/LogCapture.h"
 #include "engine/resources/Resources.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -68,8 +68,9 @@ TEST(Resources, MalformedJsonNamesTheFileAndTheProblem) {
 
 TEST(Resources, SpritesDeclareTheirSizeInTheFileHeader) {
   test::AssetDir assets;
-  assets.write("card/hei_12.svg", "<?xml version=\"1.0\"?>\n<!-- card -->\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                                  "stroke-width=\"3\" width=\"100\" height=\"140px\"><rect/></svg>");
+  assets.write("card/hei_12.svg",
+               "<?xml version=\"1.0\"?>\n<!-- card -->\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "stroke-width=\"3\" width=\"100\" height=\"140px\"><rect/></svg>");
   assets.write("ui/bar.svg", "<svg viewBox=\"0 0 300 24\" width=\"100%\"></svg>");
   assets.write("ui/bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>");
   std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\xd0\0\0\x05\x00\x08\x06\0\0\0", 29);

@@ -2,10 +2,10 @@
 // at 0.9 until activation.
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include "engine/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -21,9 +21,8 @@ class ScenesTest : public ::testing::Test {
  protected:
   ScenesTest() {
     for (const char* name : {"StartScene", "MainScene"})
-      engine_.scenes().registerScene(name, [this, name](Engine& e) {
-        e.world().createNode(name)->addComponent<Starts>(started_[name]);
-      });
+      engine_.scenes().registerScene(
+          name, [this, name](Engine& e) { e.world().createNode(name)->addComponent<Starts>(started_[name]); });
   }
   SceneManager& scenes() { return engine_.scenes(); }
   Node* root(const char* name) { return engine_.world().find(name); }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "AssetDir.h"
-#include "support/LogCapture.h"
 #include "engine/anim/Animator.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Button.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -31,14 +31,15 @@ struct RewardWindow : Component {
 int g_windowsMade = 0;
 
 void registerRewardWindow() {
-  Templates::registerComponent("RewardWindow", [](Node& node, const nlohmann::json& params, std::string& error) -> Component* {
-    if (!params.contains("claim") || !params["claim"].is_string()) {
-      error = "needs \"claim\", the path of the claim button";
-      return nullptr;
-    }
-    ++g_windowsMade;
-    return node.addComponent<RewardWindow>(params["claim"].get<std::string>());
-  });
+  Templates::registerComponent("RewardWindow",
+                               [](Node& node, const nlohmann::json& params, std::string& error) -> Component* {
+                                 if (!params.contains("claim") || !params["claim"].is_string()) {
+                                   error = "needs \"claim\", the path of the claim button";
+                                   return nullptr;
+                                 }
+                                 ++g_windowsMade;
+                                 return node.addComponent<RewardWindow>(params["claim"].get<std::string>());
+                               });
 }
 
 const char* kReward = R"({
@@ -142,7 +143,10 @@ TEST_F(TemplatesTest, UnknownAndMalformedTemplatesCreateNothingAndSaySo) {
   EXPECT_EQ(templates().instantiate("Prefabs/nowhere", canvas_), nullptr);
   EXPECT_EQ(log.countWith({"Prefabs/nowhere"}), 1);
 
-  struct Case { const char* path; const char* problem; };
+  struct Case {
+    const char* path;
+    const char* problem;
+  };
   const Case cases[] = {{"Prefabs/badField", "position"},
                         {"Prefabs/badType", "Sparkles"},
                         {"Prefabs/badSyntax", "parse error"},
@@ -169,7 +173,10 @@ TEST_F(TemplatesTest, TemplatesNestedThousandsDeepAreRefusedNamingTheFile) {
   assets_.write("Prefabs/tall.json", tall);
   test::LogCapture log;
   const size_t before = engine_->world().nodeCount();
-  struct Case { const char* path; const char* problem; };
+  struct Case {
+    const char* path;
+    const char* problem;
+  };
   const Case cases[] = {{"Prefabs/deepChildren", "nested deeper than 128 levels at byte 832"},
                         {"Prefabs/deepArrays", "nested deeper than 128 levels at byte 147"},
                         {"Prefabs/tall", "nodes nest deeper than 48 levels"}};

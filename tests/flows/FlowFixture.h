@@ -25,7 +25,6 @@
 #include "game/map/MainScene.h"
 #include "game/map/PageView.h"
 #include "game/missions/TaskPage.h"
-#include "uikit/WindowFrame.h"
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
@@ -38,8 +37,9 @@
 #include "services/LocalAdService.h"
 #include "shell/GameBoot.h"
 #include "shell/StartScene.h"
-#include "uikit/Utils.h"
 #include "support/GameHarness.h"
+#include "uikit/Utils.h"
+#include "uikit/WindowFrame.h"
 
 #include "support/TempDir.h"
 #include "uikit/Utils.h"
@@ -69,8 +69,12 @@ inline std::string chainLevel() {
   j["gameCardList"] = nlohmann::json::array();
   const int points[] = {5, 6, 7};
   for (int k = 0; k < 3; ++k)
-    j["gameCardList"].push_back({{"key", k}, {"point", points[k]}, {"color", k + 1}, {"specialType", 0},
-                                 {"position", {{"x", -150 + 150 * k}, {"y", 100}}}, {"preCardList", nlohmann::json::array()}});
+    j["gameCardList"].push_back({{"key", k},
+                                 {"point", points[k]},
+                                 {"color", k + 1},
+                                 {"specialType", 0},
+                                 {"position", {{"x", -150 + 150 * k}, {"y", 100}}},
+                                 {"preCardList", nlohmann::json::array()}});
   return j.dump();
 }
 
@@ -109,7 +113,8 @@ class Flow : public test::GameTest {
     data().curlevel = level;
     boot();
     if (!levelText.empty())
-      for (int lv = level; lv < level + rounds; ++lv) eng->resources().putText("Maps/map" + std::to_string(lv), levelText);
+      for (int lv = level; lv < level + rounds; ++lv)
+        eng->resources().putText("Maps/map" + std::to_string(lv), levelText);
     if (!servicesConfig.empty()) eng->resources().putText("config/services", servicesConfig);
     tarnvale::bootGame(*eng);
     driver->frame();
@@ -129,10 +134,12 @@ class Flow : public test::GameTest {
 
   /// From the start screen to the home screen through its play button.
   void toHome() {
-    ASSERT_TRUE(runUntil([&] {
-      engine::Node* play = driver->find("StartScene/playBtn");
-      return play && play->activeInHierarchy();
-    }, 5, "the play button"));
+    ASSERT_TRUE(runUntil(
+        [&] {
+          engine::Node* play = driver->find("StartScene/playBtn");
+          return play && play->activeInHierarchy();
+        },
+        5, "the play button"));
     ASSERT_TRUE(driver->tap("StartScene/playBtn"));
     ASSERT_TRUE(runUntil([&] { return scene() == "MainScene" && home(); }, 2, "the home screen"));
     driver->frame();  // its components start

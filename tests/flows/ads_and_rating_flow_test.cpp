@@ -1,9 +1,9 @@
 // What comes with and after a won round besides its coins: the win window's rewarded
 // video watched, closed early or not to be had; the interstitial on odd levels above 22;
 // the rating request when the player reaches 21, 41, ...; and the analytics log of a round.
-#include "flows/FlowFixture.h"
 #include <fstream>
 #include <sstream>
+#include "flows/FlowFixture.h"
 
 #include "engine/ui/Button.h"
 #include "game/services/CloudSdk.h"
@@ -27,8 +27,8 @@ TEST_F(Flow, WinWindowVideoPaysOnlyWhenWatchedToTheEnd) {
     Video video;
     int extra;  // coins on top of the win's total
   };
-  const Case cases[] = {{"watched", Video::Watched, 300}, {"closed early", Video::ClosedEarly, 0},
-                        {"none ready", Video::Unavailable, 0}};
+  const Case cases[] = {
+      {"watched", Video::Watched, 300}, {"closed early", Video::ClosedEarly, 0}, {"none ready", Video::Unavailable, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
@@ -103,7 +103,8 @@ TEST_F(Flow, RatingRequestComesWhenThePlayerReachesTwentyOneAndFortyOne) {
     bool rated;
     bool asks;
   };
-  const Case cases[] = {{19, false, false}, {20, false, true}, {21, false, false}, {40, false, true}, {20, true, false}};
+  const Case cases[] = {
+      {19, false, false}, {20, false, true}, {21, false, false}, {40, false, true}, {20, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "won " << c.won << (c.rated ? ", rated before" : ""));
     restart();
@@ -139,12 +140,10 @@ TEST_F(Flow, OneWonRoundLeavesItsEventsInTheAnalyticsLog) {
   homeAfterWin();
 
   // The round's events carry its level; the win window's carry the level already advanced.
-  const std::vector<nlohmann::json> expected = {{{"event", "video_free_coin_click"}, {"level", 12}},
-                                                {{"event", "video_free_coin_success"}, {"level", 12}},
-                                                {{"event", "level_start"}, {"level", 12}},
-                                                {{"event", "level_success"}, {"level", 12}},
-                                                {{"event", "video_win_click"}, {"level", 13}},
-                                                {{"event", "video_win_success"}, {"level", 13}}};
+  const std::vector<nlohmann::json> expected = {
+      {{"event", "video_free_coin_click"}, {"level", 12}}, {{"event", "video_free_coin_success"}, {"level", 12}},
+      {{"event", "level_start"}, {"level", 12}},           {{"event", "level_success"}, {"level", 12}},
+      {{"event", "video_win_click"}, {"level", 13}},       {{"event", "video_win_success"}, {"level", 13}}};
   EXPECT_EQ(analytics(), expected);
   EXPECT_EQ(log.countExact("StatsSdk Event level_start level=12"), 1);
   EXPECT_EQ(log.countExact("StatsSdk FinishLevel 12"), 1);

@@ -6,13 +6,13 @@
 // start from an album with stickers in it say so in their names.
 #include <numeric>
 
+#include "engine/ui/Image.h"
 #include "flows/FlowFixture.h"
 #include "game/album/PasterLayer.h"
 #include "game/album/PasterManager.h"
 #include "game/album/PasterPage.h"
 #include "game/album/PasterReward.h"
 #include "game/album/RecoveryLayer.h"
-#include "engine/ui/Image.h"
 #include "game/records/RecordsConfig.h"
 #include "game/records/TimeKeys.h"
 

@@ -13,11 +13,9 @@ TEST(ResultAmounts, WonAndGivenUpRounds) {
     int stars, starCoins, clear, total;
   };
   const Win wins[] = {
-      {0, 40, 12, 1, 50, 850, 940},        // no star earned still pays one
-      {3, 0, 2, 3, 150, 850, 1000},
-      {2, 75, 29, 2, 100, 1350, 1525},
-      {1, 6, 60, 1, 50, 1850, 1906},
-      {3, 120, 1000, 3, 150, 4600, 4870},
+      {0, 40, 12, 1, 50, 850, 940},  // no star earned still pays one
+      {3, 0, 2, 3, 150, 850, 1000},  {2, 75, 29, 2, 100, 1350, 1525},
+      {1, 6, 60, 1, 50, 1850, 1906}, {3, 120, 1000, 3, 150, 4600, 4870},
   };
   for (const Win& w : wins) {
     SCOPED_TRACE(testing::Message() << "win " << w.star << " stars, " << w.matches << " coins, level " << w.level);

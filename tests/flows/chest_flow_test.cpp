@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "flows/FlowFixture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "flows/FlowFixture.h"
 #include "game/missions/TaskManager.h"
 #include "game/rewards/AdBox.h"
 #include "game/rewards/StarReward.h"
@@ -245,7 +245,10 @@ std::string drainingLevel() {
   for (int i = 0; i < 20; ++i) j["drawCardList"].push_back(std::to_string(i) + "#7");
   j["gameCardList"] = nlohmann::json::array();
   for (int k = 0; k < 15; ++k)
-    j["gameCardList"].push_back({{"key", k}, {"point", 1}, {"color", k % 4 + 1}, {"specialType", 0},
+    j["gameCardList"].push_back({{"key", k},
+                                 {"point", 1},
+                                 {"color", k % 4 + 1},
+                                 {"specialType", 0},
                                  {"position", {{"x", -240 + 120 * (k % 5)}, {"y", 300 - 170 * (k / 5)}}},
                                  {"preCardList", nlohmann::json::array()}});
   return j.dump();

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "flows/FlowFixture.h"
-#include "game/table/GameConfig.h"
 #include "game/rewards/MyReward.h"
+#include "game/table/GameConfig.h"
 #include "game/tutorial/MainGrade.h"
 
 namespace flowtest {

@@ -209,7 +209,8 @@ TEST_F(Garden, AddCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
     Video video;
     int coins;
   };
-  const Case cases[] = {{"watched", Video::Watched, 2500}, {"closed early", Video::ClosedEarly, 0},
+  const Case cases[] = {{"watched", Video::Watched, 2500},
+                        {"closed early", Video::ClosedEarly, 0},
                         {"none ready", Video::Unavailable, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -30,7 +30,8 @@ std::string catalogueWithTargets(int target) {
   nlohmann::json j;
   j["task"] = nlohmann::json::array();
   for (int k = 1; k <= 13; ++k)
-    j["task"].push_back({{"id", k}, {"name", "Mission " + std::to_string(k)}, {"detail", ""}, {"normal", target}, {"without", 0}});
+    j["task"].push_back(
+        {{"id", k}, {"name", "Mission " + std::to_string(k)}, {"detail", ""}, {"normal", target}, {"without", 0}});
   return j.dump();
 }
 
@@ -52,7 +53,10 @@ class Missions : public Flow {
     ASSERT_NE(page(), nullptr);
   }
   /// Until the completions, packs and new sets of this visit have played.
-  void settlePage() { ASSERT_TRUE(runUntil([&] { return page() && !page()->busy() && shown(part("closeBtn")); }, 15, "the page to settle")); }
+  void settlePage() {
+    ASSERT_TRUE(
+        runUntil([&] { return page() && !page()->busy() && shown(part("closeBtn")); }, 15, "the page to settle"));
+  }
   void closePage() {
     settlePage();
     ASSERT_TRUE(driver->tap(part("closeBtn")));
@@ -64,7 +68,8 @@ class Missions : public Flow {
     int n = 0;
     auto waiting = [&] {
       for (engine::Node* child : home()->node().children())
-        if (auto* p = child->getComponent<tarnvale::PasterReward>(); p && !p->isTouch && !child->destroyPending()) return true;
+        if (auto* p = child->getComponent<tarnvale::PasterReward>(); p && !p->isTouch && !child->destroyPending())
+          return true;
       return false;
     };
     while (waiting() && n < 3) {
@@ -169,7 +174,8 @@ TEST_F(Missions, AWonRoundThatCompletesMissionsOpensTheWindowAndPlaysTheRowsOneB
   ASSERT_TRUE(runUntil([&] { return page() != nullptr; }, 10, "the missions after the round"));
   std::vector<int> completing;
   for (int i = 0; i < 3; ++i)
-    if (TaskManager::curTaskLists[static_cast<size_t>(i)].finish || TaskManager::curTaskLists[static_cast<size_t>(i)].percent >= 1)
+    if (TaskManager::curTaskLists[static_cast<size_t>(i)].finish ||
+        TaskManager::curTaskLists[static_cast<size_t>(i)].percent >= 1)
       completing.push_back(i);
   ASSERT_FALSE(completing.empty()) << "the round completed a mission";
   EXPECT_FALSE(shown(part("closeBtn"))) << "the close button waits for the rows";
@@ -325,8 +331,9 @@ TEST_F(Missions, APackWhoseBoxWasTurningWhenTheGameWasLeftIsGivenOnTheNextVisit)
   countEveryMission();
   openPage();
   // The fourth completion's row animation is done and the pack's box turns.
-  ASSERT_TRUE(runUntil([&] { return info().completeMissionNum == 4 && driver->find(part("Progress/kabao1"))->localEuler().y > 0; },
-                       5, "the box to turn"));
+  ASSERT_TRUE(runUntil(
+      [&] { return info().completeMissionNum == 4 && driver->find(part("Progress/kabao1"))->localEuler().y > 0; }, 5,
+      "the box to turn"));
   EXPECT_EQ(info().packetLv, 0) << "the pack is counted as it opens";
   quitAndRelaunch(1);
   EXPECT_EQ(info().packetLv, 0);

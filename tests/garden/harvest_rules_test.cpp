@@ -44,12 +44,13 @@ TEST(HarvestGrowth, ReadyOrGrowingByTheSecondsSinceTheLastCollection) {
 
 TEST(HarvestCountdown, MinutesAndSecondsInTwoDigitsEach) {
   const std::pair<int, const char*> cases[] = {{3600, "60:00"}, {3599, "59:59"}, {61, "01:01"}, {60, "01:00"},
-                                               {9, "00:09"},     {1, "00:01"},     {0, "00:00"}, {-5, "00:00"}};
+                                               {9, "00:09"},    {1, "00:01"},    {0, "00:00"},  {-5, "00:00"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(tarnvale::harvestCountdown(seconds), text) << seconds;
 }
 
 TEST(HarvestStage, PlantsGrowInThirdsOfTheHour) {
-  const std::pair<int, int> cases[] = {{3600, 3}, {2401, 3}, {2400, 2}, {1201, 2}, {1200, 1}, {1, 1}, {0, 0}, {-3, 0}, {9000, 3}};
+  const std::pair<int, int> cases[] = {{3600, 3}, {2401, 3}, {2400, 2}, {1201, 2}, {1200, 1},
+                                       {1, 1},    {0, 0},    {-3, 0},   {9000, 3}};
   for (const auto& [remaining, stage] : cases) EXPECT_EQ(tarnvale::harvestStage(remaining, kHour), stage) << remaining;
 }
 

@@ -30,14 +30,13 @@
 #include "game/table/ConstValue.h"
 #include "game/table/GameScene.h"
 #include "shell/GameBoot.h"
-#include "uikit/Utils.h"
 #include "support/GameHarness.h"
+#include "uikit/Utils.h"
 
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 
 namespace hometest {
-
 
 /// A page file of `count` records; `rewards` maps item index to reward kind, `hard` lists
 /// the hard items.
@@ -45,7 +44,10 @@ inline std::string pageJson(int count, const std::map<int, int>& rewards = {}, c
   nlohmann::json list = nlohmann::json::array();
   for (int i = 0; i < count; ++i) {
     const auto it = rewards.find(i);
-    list.push_back({{"lv", i + 1}, {"difficulty", hard.count(i) ? 1 : 0}, {"rewardType", it == rewards.end() ? 0 : it->second}, {"num", 0}});
+    list.push_back({{"lv", i + 1},
+                    {"difficulty", hard.count(i) ? 1 : 0},
+                    {"rewardType", it == rewards.end() ? 0 : it->second},
+                    {"num", 0}});
   }
   return nlohmann::json{{"list", list}}.dump();
 }

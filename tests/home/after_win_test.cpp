@@ -8,9 +8,9 @@
 #include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/ScrollView.h"
-#include "uikit/HomeWindow.h"
 #include "game/table/GameControl.h"
 #include "support/TempDir.h"
+#include "uikit/HomeWindow.h"
 
 namespace hometest {
 namespace {
@@ -177,9 +177,8 @@ TEST_F(AfterWin, ChestOnLevelTwentyOpensTheNextPage) {
 }
 
 TEST_F(AfterWin, ChestHandsItsRewardsToTheBoxWindowAndWaitsForIt) {
-  engine::Templates::registerComponent("TestBox", [](engine::Node& n, const nlohmann::json&, std::string&) {
-    return n.addComponent<TestBox>();
-  });
+  engine::Templates::registerComponent(
+      "TestBox", [](engine::Node& n, const nlohmann::json&, std::string&) { return n.addComponent<TestBox>(); });
   TestBox::given.clear();
   TestBox::closed = nullptr;
   texts["Prefabs/boxReward"] = R"({"name": "boxReward", "components": [{"type": "TestBox"}]})";

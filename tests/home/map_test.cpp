@@ -13,15 +13,16 @@ TEST(LevelPages, ALevelShowsOnTheFirstOpenPageThatReachesPastIt) {
     int curLevel, mapIndex, page;
   };
   const Case cases[] = {
-      {0, 0, 0},     // level 1
-      {19, 0, 0},    // level 20 ends page 0 while its chest is closed
-      {19, 1, 1},    // and starts page 1 once it is open
-      {20, 0, 1},    // level 21 is only on page 1
-      {999, 14, 14}, // level 1000 on the last page
-      {1000, 14, -1} // past the last page with its chest still closed: none
+      {0, 0, 0},      // level 1
+      {19, 0, 0},     // level 20 ends page 0 while its chest is closed
+      {19, 1, 1},     // and starts page 1 once it is open
+      {20, 0, 1},     // level 21 is only on page 1
+      {999, 14, 14},  // level 1000 on the last page
+      {1000, 14, -1}  // past the last page with its chest still closed: none
   };
   for (const Case& c : cases)
-    EXPECT_EQ(tarnvale::pageForLevel(c.curLevel, c.mapIndex), c.page) << "level index " << c.curLevel << ", page " << c.mapIndex;
+    EXPECT_EQ(tarnvale::pageForLevel(c.curLevel, c.mapIndex), c.page)
+        << "level index " << c.curLevel << ", page " << c.mapIndex;
   int items = 0;
   for (const auto& p : tarnvale::kMapPages) items += p.levelCount() - 1;
   EXPECT_EQ(items + 1, 1000);  // every level once, the shared ends counted once

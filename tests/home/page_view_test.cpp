@@ -23,12 +23,12 @@ TEST(PageViewSnap, FourPagesAndTheirSnapping) {
     int page;
   };
   const Case cases[] = {
-      {1.0f / 3, 0.40f, 1, 1},   // m = 0.067: lands at 0.467, back to page 1
-      {1.0f / 3, 0.40f, 3, 2},   // m = 0.2 passes half a page: 0.40 + 1/6 lands on page 2
-      {1.0f / 3, 0.28f, 3, 0},   // the same the other way
-      {0, -0.05f, 3, 0},         // pulled past the first page: clamped
-      {1, 0.98f, 1, 3},          // a small pull from the last page stays
-      {0, 1.0f / 6, 0, 0},       // exactly between two pages: the lower index wins
+      {1.0f / 3, 0.40f, 1, 1},  // m = 0.067: lands at 0.467, back to page 1
+      {1.0f / 3, 0.40f, 3, 2},  // m = 0.2 passes half a page: 0.40 + 1/6 lands on page 2
+      {1.0f / 3, 0.28f, 3, 0},  // the same the other way
+      {0, -0.05f, 3, 0},        // pulled past the first page: clamped
+      {1, 0.98f, 1, 3},         // a small pull from the last page stays
+      {0, 1.0f / 6, 0, 0},      // exactly between two pages: the lower index wins
   };
   for (const Case& c : cases)
     EXPECT_EQ(PageView::snapPage(pos, c.start, c.released, c.sensitivity), c.page)

@@ -8,8 +8,8 @@
 #include "engine/core/Files.h"
 #include "engine/ui/ScrollView.h"
 #include "game/missions/TaskPage.h"
-#include "game/records/TimeKeys.h"
 #include "game/records/RecordsContext.h"
+#include "game/records/TimeKeys.h"
 #include "game/table/GameConfig.h"
 #include "support/TempDir.h"
 #include "uikit/WindowFrame.h"
@@ -25,8 +25,8 @@ TEST_F(Home, StartButtonSpendsALifeOrTheLevelsPrice) {
     bool entersRound;
   };
   const Case cases[] = {
-      {1, 0, 0, 0, true},              // the last life; the button then shows the price
-      {0, cost, 0, 0, true},           // exactly the price
+      {1, 0, 0, 0, true},                 // the last life; the button then shows the price
+      {0, cost, 0, 0, true},              // exactly the price
       {0, cost - 1, 0, cost - 1, false},  // one coin short: nothing spent, the shop page
   };
   for (const Case& c : cases) {
@@ -65,7 +65,8 @@ TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
   texts["data/lv_da_21_50"] = pageJson(31);
   openHome();
   auto owned = [&] {
-    return std::vector<int>{data().coin, data().life, data().stars, data().tool_add5, data().tool_back, data().tool_wild};
+    return std::vector<int>{data().coin,      data().life,      data().stars,
+                            data().tool_add5, data().tool_back, data().tool_wild};
   };
   const std::vector<int> before = owned();
   const int children = home()->node().childCount();
@@ -131,7 +132,8 @@ TEST_F(Home, WelcomeBackGiftComesOnceADayAndLeadsToTheMissions) {
     texts["data/lv_da_1_20"] = pageJson(20);
     openHome();
     SCOPED_TRACE(testing::Message() << "level " << c.level << (c.lockPaster ? ", album locked" : "")
-                                    << (c.giftToday ? ", gift given today" : "") << (c.missionsToday ? ", missions seen today" : ""));
+                                    << (c.giftToday ? ", gift given today" : "")
+                                    << (c.missionsToday ? ", missions seen today" : ""));
     EXPECT_EQ(frames(), c.frames);
     const bool gift = c.frames == Names{"welcomeBack"};
     EXPECT_EQ(info().welcomeDay, gift ? today : info().welcomeDay);
@@ -172,7 +174,8 @@ TEST_F(Home, ALifeWhoseSpendingCannotBeSavedStartsNoRoundAndThePlayerIsToldOnce)
   driver->frame();
   EXPECT_EQ(data().life, 1) << "the life the round could not pay for stays with the player";
   EXPECT_EQ(toastsOn(*driver),
-            std::make_pair(1, std::string("Your progress cannot be saved right now. Free some storage space and try again.")));
+            std::make_pair(
+                1, std::string("Your progress cannot be saved right now. Free some storage space and try again.")));
   driver->advance(3.0f);
   EXPECT_EQ(eng->scenes().current(), "MainScene");
   EXPECT_EQ(toastsOn(*driver).first, 0);
@@ -202,8 +205,9 @@ TEST_F(Home, AStartFromTheLastGoodSaveIsToldOnceOnTheHomeScreen) {
   texts["data/lv_da_1_20"] = pageJson(20);
   openHome();
   EXPECT_EQ(data().curlevel, 4);
-  EXPECT_EQ(toastsOn(*driver),
-            std::make_pair(1, std::string("A save could not be read. Your progress was restored from the copy before it.")));
+  EXPECT_EQ(
+      toastsOn(*driver),
+      std::make_pair(1, std::string("A save could not be read. Your progress was restored from the copy before it.")));
   driver->advance(3.0f);
   driver.reset();
   eng.reset();

@@ -24,9 +24,9 @@ constexpr int64_t kThreeDays = 259200;
 
 TEST(StreakCountdown, ReadsDaysAndHoursThenHoursAndMinutesThenMinutesAndSeconds) {
   const std::pair<int64_t, const char*> cases[] = {
-      {90061, "01d 01h"}, {3661, "01h 01m"}, {3600, "60m 00s"}, {125, "02m 05s"}, {86400, "24h 00m"},
-      {86401, "01d 00h"}, {3601, "01h 00m"}, {kThreeDays, "03d 00h"}, {1, "00m 01s"},
-      {0, "00m 00s"},  {-30, "00m 00s"},  // nothing below zero is ever shown
+      {90061, "01d 01h"}, {3661, "01h 01m"},  {3600, "60m 00s"}, {125, "02m 05s"},
+      {86400, "24h 00m"}, {86401, "01d 00h"}, {3601, "01h 00m"}, {kThreeDays, "03d 00h"},
+      {1, "00m 01s"},     {0, "00m 00s"},     {-30, "00m 00s"},  // nothing below zero is ever shown
   };
   for (const auto& [s, text] : cases) EXPECT_EQ(StreakTimer::countdownText(s), text) << s;
 }
@@ -61,8 +61,8 @@ TEST_F(Streak, ButtonShowsTheTimeLeftOrEndsWhatCannotRun) {
     int64_t startFromNow;  // added to now; kNone keeps -1
     int count;
     bool shows;
-    const char* text;     // when shown
-    int64_t savedStart;   // kKeep: the start stays as set
+    const char* text;    // when shown
+    int64_t savedStart;  // kKeep: the start stays as set
     int savedCount;
     const char* logPart;  // "" for none
   };
@@ -201,7 +201,10 @@ class StreakWindow : public Streak {
     for (int k = 0; k < WinStreak::kSteps; ++k) {
       engine::Node* dot = w.dots[static_cast<size_t>(k)];
       const std::string sprite = spriteOf(dot);
-      out += !dot->activeSelf() ? '.' : sprite.find("reached") != std::string::npos ? 'x' : sprite == "ui/streak/dot" ? 'o' : '.';
+      out += !dot->activeSelf()                            ? '.'
+             : sprite.find("reached") != std::string::npos ? 'x'
+             : sprite == "ui/streak/dot"                   ? 'o'
+                                                           : '.';
     }
     return out;
   }
@@ -229,10 +232,10 @@ TEST_F(StreakWindow, ShowsTheCountAtOnceWhenOpenedFromTheHomeScreen) {
     float listY;
   };
   const Case cases[] = {
-      {0, ".......", "....", 0},  {1, "x......", "x...", 0},    {2, "xo.....", "x...", 0},
+      {0, ".......", "....", 0},    {1, "x......", "x...", 0},    {2, "xo.....", "x...", 0},
       {3, "xox....", "xx..", -160}, {5, "xoxoo..", "xx..", -160}, {6, "xoxoox.", "xxx.", -320},
       {7, "xoxooxx", "xxxx", -480}, {9, "xoxooxx", "xxxx", -480},  // above seven shows seven
-      {-4, ".......", "....", 0},  // a damaged count shows none
+      {-4, ".......", "....", 0},                                  // a damaged count shows none
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);

@@ -106,16 +106,20 @@ class KindTable : public roundtest::Round {
     for (int k = 0; k < flow.size(); ++k) {
       const Card* c = g.gameCards[static_cast<size_t>(k)].get();
       if ((c != nullptr) != flow.present(k)) {
-        out << "card " << k << (c ? " is on the round's board, gone in the model\n" : " is gone from the round's board only\n");
+        out << "card " << k
+            << (c ? " is on the round's board, gone in the model\n" : " is gone from the round's board only\n");
         continue;
       }
       if (!c) continue;
-      if ((c->m_direction == 1) != flow.up(k)) out << "card " << k << " face up " << (c->m_direction == 1) << " vs " << flow.up(k) << "\n";
-      if (!same(c->face(), fast.face(k))) out << "card " << k << " " << text(c->face()) << " vs " << text(fast.face(k)) << "\n";
+      if ((c->m_direction == 1) != flow.up(k))
+        out << "card " << k << " face up " << (c->m_direction == 1) << " vs " << flow.up(k) << "\n";
+      if (!same(c->face(), fast.face(k)))
+        out << "card " << k << " " << text(c->face()) << " vs " << text(fast.face(k)) << "\n";
     }
     if (!same(faceOf(g.curCard.get()), fast.waste()))
       out << "waste " << text(faceOf(g.curCard.get())) << " vs " << text(fast.waste()) << "\n";
-    if (g.drawCards.size() != fast.stock().size()) out << "stock " << g.drawCards.size() << " vs " << fast.stock().size() << "\n";
+    if (g.drawCards.size() != fast.stock().size())
+      out << "stock " << g.drawCards.size() << " vs " << fast.stock().size() << "\n";
     if (lv >= 3 && static_cast<int>(g.undoCards.size()) != fast.historySize())
       out << "waste history " << g.undoCards.size() << " vs " << fast.historySize() << "\n";
     if (g.missNum != fast.missNum()) out << "draws since a match " << g.missNum << " vs " << fast.missNum() << "\n";
@@ -163,7 +167,8 @@ class KindTable : public roundtest::Round {
       int key = -1;
       // Chains are rare on the board and their break has two outcomes: break them when one can.
       if (!chains.empty() && moves.value01() < 0.5) key = chains.front();
-      else if (r < 0.15 && !left.empty()) key = left[static_cast<size_t>(moves.range(0, static_cast<int>(left.size())))];
+      else if (r < 0.15 && !left.empty())
+        key = left[static_cast<size_t>(moves.range(0, static_cast<int>(left.size())))];
       else if ((r < 0.3 || open.empty()) && fast.canDraw()) key = -1;
       else if (!open.empty()) key = open[static_cast<size_t>(moves.range(0, static_cast<int>(open.size())))];
       else break;  // nothing to play, nothing to draw
@@ -193,8 +198,9 @@ class KindTable : public roundtest::Round {
         if (fastOk) fast.draw();
       }
       std::string d = differences(lv, fast);
-      if (realOk != fastOk) d = std::string("the round ") + (realOk ? "took" : "refused") + " the move, the model " +
-                                (fastOk ? "took" : "refused") + " it\n" + d;
+      if (realOk != fastOk)
+        d = std::string("the round ") + (realOk ? "took" : "refused") + " the move, the model " +
+            (fastOk ? "took" : "refused") + " it\n" + d;
       if (!d.empty()) {
         ADD_FAILURE() << "level " << lv << " seed " << seed << ", moves" << played << ":\n" << d;
         return 0;

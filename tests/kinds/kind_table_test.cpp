@@ -51,7 +51,8 @@ TEST(KindTableRows, EachBehaviourHasWhatItNeeds) {
     EXPECT_EQ(row.onTurn == OnTurn::CollectStock, row.collectStockCards > 0);
     EXPECT_EQ(row.onTurn == OnTurn::CollectCoins, row.collectCoins > 0);
     EXPECT_TRUE(row.onPlay != OnPlay::Collect || row.onTurn == OnTurn::CollectStock);
-    const bool named = row.picture == Picture::Named || row.picture == Picture::WithRank || row.picture == Picture::WithN;
+    const bool named =
+        row.picture == Picture::Named || row.picture == Picture::WithRank || row.picture == Picture::WithN;
     EXPECT_EQ(named, row.pictureName != nullptr);
     EXPECT_EQ(row.overlay == Overlay::Arrows, row.rankStep != 0);
   }

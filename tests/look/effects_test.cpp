@@ -45,7 +45,8 @@ void PrintTo(const Look& look, std::ostream* os) { *os << look.path; }
 std::vector<std::string> streakClips() {
   std::vector<std::string> clips;
   for (int c = 1; c <= 12; ++c)
-    if (const char* clip = tarnvale::streakBonusFor(c).clip; clip && std::find(clips.begin(), clips.end(), clip) == clips.end())
+    if (const char* clip = tarnvale::streakBonusFor(c).clip;
+        clip && std::find(clips.begin(), clips.end(), clip) == clips.end())
       clips.emplace_back(clip);
   return clips;
 }
@@ -145,7 +146,8 @@ TEST_P(Looks, ShowsRealArtCarriesItsClipsAndIsOverAfterItsLife) {
   advance(0.1f);
   const Drawn first = drawnBy(*root);
   EXPECT_GT(first.particles + first.visibleImages, 0) << look.path << " shows nothing";
-  for (const std::string& sprite : first.sprites) EXPECT_TRUE(eng->resources().hasSprite(sprite)) << look.path << ": " << sprite;
+  for (const std::string& sprite : first.sprites)
+    EXPECT_TRUE(eng->resources().hasSprite(sprite)) << look.path << ": " << sprite;
 
   advance(look.life);
   if (look.end == End::Removed) {
@@ -160,11 +162,12 @@ TEST_P(Looks, ShowsRealArtCarriesItsClipsAndIsOverAfterItsLife) {
   for (const std::string& line : log.warnings()) ADD_FAILURE() << look.path << ": " << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(RoundAndResults, Looks, ::testing::ValuesIn(looks()), [](const ::testing::TestParamInfo<Look>& param) {
-  std::string name = param.param.path;
-  for (char& c : name)
-    if (c == '/' || c == '.') c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(RoundAndResults, Looks, ::testing::ValuesIn(looks()),
+                         [](const ::testing::TestParamInfo<Look>& param) {
+                           std::string name = param.param.path;
+                           for (char& c : name)
+                             if (c == '/' || c == '.') c = '_';
+                           return name;
+                         });
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace {
 using namespace tarnvale;
 
 TEST(MissionChange, PriceRisesBy750UpTo3750AndStaysThere) {
-  const std::pair<int, int> cases[] = {{0, 750}, {1, 1500}, {2, 2250}, {3, 3000}, {4, 3750},
-                                       {5, 3750}, {INT_MAX, 3750}, {-3, 750}};
+  const std::pair<int, int> cases[] = {{0, 750},  {1, 1500}, {2, 2250},       {3, 3000},
+                                       {4, 3750}, {5, 3750}, {INT_MAX, 3750}, {-3, 750}};
   for (const auto& [changes, price] : cases) EXPECT_EQ(changeCost(changes), price) << changes << " changes made";
 }
 
@@ -28,7 +28,7 @@ TEST(MissionPacks, PacksAtFourTenAndFifteenEachOnce) {
   struct Case {
     int completed, packetLv, pack;
   };
-  const Case cases[] = {{3, 0, 0},  {4, 0, 1},  {9, 0, 1},  {4, 1, 0},  {9, 1, 0}, {10, 1, 2}, {14, 2, 0},
+  const Case cases[] = {{3, 0, 0},  {4, 0, 1},  {9, 0, 1},  {4, 1, 0},  {9, 1, 0},  {10, 1, 2}, {14, 2, 0},
                         {15, 2, 3}, {15, 3, 0}, {40, 3, 0}, {30, 2, 3}, {5, -1, 0}, {99, 7, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(packDue(c.completed, c.packetLv), c.pack) << c.completed << " done, " << c.packetLv << " packs given";
@@ -36,7 +36,7 @@ TEST(MissionPacks, PacksAtFourTenAndFifteenEachOnce) {
 
 TEST(MissionCountdown, HoursAndMinutesAboveAnHourElseMinutesAndSeconds) {
   const std::pair<int, const char*> cases[] = {{86'400, "24h 00m"}, {3601, "01h 00m"}, {3600, "60m 00s"},
-                                               {61, "01m 01s"},     {9, "00m 09s"},     {0, "00m 00s"},
+                                               {61, "01m 01s"},     {9, "00m 09s"},    {0, "00m 00s"},
                                                {-40, "00m 00s"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(restText(seconds), text) << seconds;
 }

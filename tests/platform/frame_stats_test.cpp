@@ -53,10 +53,9 @@ TEST(FrameStats, WritesEventsAndFramesTheLaunchToolCanRead) {
     ADD_FAILURE() << "no column " << name;
     return int64_t{-1};
   };
-  const std::pair<const char*, int64_t> first[] = {{"at", 250},         {"steps", 2},        {"prepared", 1},
-                                                   {"drew", 1},         {"shown_at", 260},   {"update_cpu", 11},
-                                                   {"prepare_cpu", 12}, {"draw_cpu", 13},    {"present_cpu", 14},
-                                                   {"process_cpu", 99}};
+  const std::pair<const char*, int64_t> first[] = {
+      {"at", 250},        {"steps", 2},        {"prepared", 1},  {"drew", 1},         {"shown_at", 260},
+      {"update_cpu", 11}, {"prepare_cpu", 12}, {"draw_cpu", 13}, {"present_cpu", 14}, {"process_cpu", 99}};
   for (const auto& [name, value] : first) EXPECT_EQ(column(0, name), value) << name;
   EXPECT_EQ(column(1, "drew"), 0);
   EXPECT_EQ(column(1, "steps"), 0);

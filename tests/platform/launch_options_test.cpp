@@ -30,8 +30,9 @@ TEST(LaunchOptions, DefaultsAndEveryFlag) {
   EXPECT_FALSE(d->headless);
   EXPECT_FALSE(d->demo);
 
-  const auto o = parse({"--size", "720x1280", "--data-dir", "/tmp/d", "--assets", "/a", "--seed", "18446744073709551615",
-                        "--level", "37", "--verbose", "--screenshot", "out.png", "--after", "1.5", "--write-sounds", "snd"});
+  const auto o =
+      parse({"--size", "720x1280", "--data-dir", "/tmp/d", "--assets", "/a", "--seed", "18446744073709551615",
+             "--level", "37", "--verbose", "--screenshot", "out.png", "--after", "1.5", "--write-sounds", "snd"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->width, 720);
   EXPECT_EQ(o->height, 1280);

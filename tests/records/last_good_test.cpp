@@ -66,8 +66,8 @@ const std::vector<uint8_t> kBroken = {0x42, 0x42, 0x42};
 TEST_F(LastGood, OneGamePerDataFolderAndItsStartClearsWhatACutShortSaveLeft) {
   const std::vector<std::string> stale = {"game_data.fun.tmp", "game_data.fun.tmp-a1B2c3", "task_data.fun.tmp-zzzzzz",
                                           "paster_data.fun.last-good.tmp-q9q9q9"};
-  const std::vector<std::string> kept = {"game_data.fun", "game_data.fun.unreadable-20260502-170000",
-                                         "notes.tmp", "game_data.fun.tmpfile"};
+  const std::vector<std::string> kept = {"game_data.fun", "game_data.fun.unreadable-20260502-170000", "notes.tmp",
+                                         "game_data.fun.tmpfile"};
   for (const auto& name : stale) ASSERT_TRUE(engine::writeFileAtomic(file(name), std::string_view("x")));
   for (const auto& name : kept) ASSERT_TRUE(engine::writeFileAtomic(file(name), std::string_view("y")));
   EXPECT_FALSE(records::DataFolderLock::isHeld(dir.path()));
@@ -89,7 +89,8 @@ TEST_F(LastGood, OneGamePerDataFolderAndItsStartClearsWhatACutShortSaveLeft) {
     EXPECT_TRUE(busy);
     EXPECT_NE(why.find("another game is already running on the data folder " + dir.path().string()), std::string::npos)
         << why;
-    EXPECT_TRUE(fs::exists(file("game_data.fun.tmp-later1"))) << "the refused game must not touch the running one's files";
+    EXPECT_TRUE(fs::exists(file("game_data.fun.tmp-later1")))
+        << "the refused game must not touch the running one's files";
   }
   // The game ended: the folder is free again.
   EXPECT_FALSE(records::DataFolderLock::isHeld(dir.path()));

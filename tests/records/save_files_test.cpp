@@ -236,9 +236,8 @@ TEST_F(SaveFiles, AMissingDataFolderIsMadeByTheFirstSave) {
 }
 
 TEST_F(SaveFiles, TaskListAndAlbumRoundTripThroughTheirFiles) {
-  const std::vector<Task> tasks = {{7, false, 0, 6, 2, 2.0f / 6.0f, false},
-                                   {10, false, 0, 500, 600, 1.2f, true},
-                                   {12, true, 0, 2, 0, 0.0f, false}};
+  const std::vector<Task> tasks = {
+      {7, false, 0, 6, 2, 2.0f / 6.0f, false}, {10, false, 0, 500, 600, 1.2f, true}, {12, true, 0, 2, 0, 0.0f, false}};
   ASSERT_TRUE(saveTaskList(taskDataPath(), tasks));
   const auto loadedTasks = loadTaskList(taskDataPath());
   ASSERT_EQ(loadedTasks.state, records::FileState::Loaded);

@@ -53,8 +53,8 @@ TEST(SaveFormat, GameDataIsOneClassRecordWithSeventeenPrimitives) {
   for (int i = 0; i < 13; ++i) b.u8(8);  // Int32
   for (int i = 0; i < 4; ++i) b.u8(1);   // Boolean
   b.i32(2);
-  for (int32_t v : {57, -3, 19, 5, 2, 0, std::numeric_limits<int32_t>::max(), 1, 1, 1, 10, 1,
-                    std::numeric_limits<int32_t>::min()})
+  for (int32_t v :
+       {57, -3, 19, 5, 2, 0, std::numeric_limits<int32_t>::max(), 1, 1, 1, 10, 1, std::numeric_limits<int32_t>::min()})
     b.i32(v);
   b.u8s({0, 1, 0, 1}).end();
 
@@ -69,10 +69,11 @@ namespace {
 ByteBuilder timeInfoClassRecord() {
   ByteBuilder b = opening();
   b.u8(5).i32(1).str("TimeInfo").i32(25);
-  for (const char* name : {"harvestTime", "taskDay", "completeMissionNum", "packetLv", "changeCount", "lockPaster",
-                           "pasterStartDate", "pasterReward", "bigReward", "recoveryStar", "gradePaster", "gradeTask",
-                           "mapIndex", "adsDay", "packTime1", "packId", "firstVideo", "firstPurchase", "winStreakTime",
-                           "winCount", "welcomeDay", "showpacktime", "harvestSpeedDay", "isRate", "clubId"})
+  for (const char* name : {"harvestTime", "taskDay",         "completeMissionNum", "packetLv",      "changeCount",
+                           "lockPaster",  "pasterStartDate", "pasterReward",       "bigReward",     "recoveryStar",
+                           "gradePaster", "gradeTask",       "mapIndex",           "adsDay",        "packTime1",
+                           "packId",      "firstVideo",      "firstPurchase",      "winStreakTime", "winCount",
+                           "welcomeDay",  "showpacktime",    "harvestSpeedDay",    "isRate",        "clubId"})
     b.str(name);
   for (int i = 0; i < 25; ++i) b.u8(i == 7 ? 7 : i == 24 ? 1 : 0);
   b.u8s({9, 8, 8, 8, 8, 1, 13, 1, 1, 8, 1, 1, 8, 8, 9, 8, 1, 1, 9, 8, 8, 8, 8, 1});

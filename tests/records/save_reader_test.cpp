@@ -5,12 +5,12 @@
 #include <bit>
 #include <string>
 
+#include "engine/core/Files.h"
 #include "game/album/Paster.h"
 #include "game/missions/Task.h"
 #include "game/records/GameData.h"
 #include "game/records/Nrbf.h"
 #include "game/records/TimeInfo.h"
-#include "engine/core/Files.h"
 #include "records/ByteBuilder.h"
 #include "support/TempDir.h"
 
@@ -85,7 +85,8 @@ TEST(ForeignFiles, TaskListWithNullRunsReorderedMembersAndSharedClassLoads) {
     b.u8(9).i32(10).u8(9).i32(11).u8(9).i32(12);
     if (nulls == Nulls::OneMultiple256) b.u8(13).u8(5);
     else if (nulls == Nulls::OneMultiple) b.u8(14).i32(5);
-    else for (int i = 0; i < 5; ++i) b.u8(10);
+    else
+      for (int i = 0; i < 5; ++i) b.u8(10);
     // Task members in another order, one unknown ("bonus"), two missing (withoutLosing, gold).
     b.u8(5).i32(10).str("Task").i32(6);
     for (const char* name : {"finish", "targetNum", "id", "completeNum", "bonus", "percent"}) b.str(name);
@@ -146,8 +147,8 @@ TEST(NrbfReader, ReadsStringArraysObjectArraysAndObjectsWrittenInline) {
   ByteBuilder b;
   b.header(1).library(2, kOtherLib);
   b.u8(16).i32(1).i32(4);
-  b.u8(17).i32(2).i32(3).u8(6).i32(3).str("north").u8(9).i32(3).u8(10);  // inline string array
-  b.u8(8).u8(7).le(static_cast<uint16_t>(-2), 2);                         // a typed Int16
+  b.u8(17).i32(2).i32(3).u8(6).i32(3).str("north").u8(9).i32(3).u8(10);    // inline string array
+  b.u8(8).u8(7).le(static_cast<uint16_t>(-2), 2);                          // a typed Int16
   b.u8(5).i32(4).str("Point").i32(1).str("x").u8(0).u8(8).i32(2).i32(-9);  // an inline object
   b.u8(10);
   b.end();
@@ -253,8 +254,8 @@ std::vector<BadCase> badCases() {
                    "byte 17, record kind 15: primitive type 18 has no value form"});
   cases.push_back({"message end inside an object", afterHeader().u8(16).i32(1).i32(2).end().bytes,
                    "byte 26, record kind 11: message end inside an object"});
-  cases.push_back({"no message end", afterHeader().u8(15).i32(1).i32(0).u8(8).bytes,
-                   "byte 27: the file ends inside a record"});
+  cases.push_back(
+      {"no message end", afterHeader().u8(15).i32(1).i32(0).u8(8).bytes, "byte 27: the file ends inside a record"});
   cases.push_back({"root not in the file", afterHeader(5).u8(15).i32(1).i32(0).u8(8).end().bytes,
                    "byte 0, record kind 0: the root object 5 is not in the file"});
   ByteBuilder deep = afterHeader();
@@ -277,8 +278,8 @@ TEST(NrbfReader, BrokenOrHostileInputIsAClearErrorWithOffsetAndKind) {
 TEST(NrbfReader, EveryTruncationAndByteFlipOfTheFourFilesIsHandled) {
   TimeInfo t;
   t.clubId = "club";
-  const std::vector<std::vector<uint8_t>> files = {encodeGameData({}), encodeTimeInfo(t), encodeTaskList({Task{}, Task{}}),
-                                                   encodePasterAlbum(makeFreshAlbum())};
+  const std::vector<std::vector<uint8_t>> files = {
+      encodeGameData({}), encodeTimeInfo(t), encodeTaskList({Task{}, Task{}}), encodePasterAlbum(makeFreshAlbum())};
   for (const auto& file : files) {
     // Past its first sixty-odd stickers the album only repeats itself: sample it sparsely.
     const auto next = [&](size_t i) { return i < 400 ? i + 1 : i + 97; };

@@ -78,14 +78,16 @@ TEST_F(ValueRanges, ASaveOfExtremeValuesComesBackSafeAndEachFieldIsNamed) {
   EXPECT_EQ(d.tool_add5, 0);
   EXPECT_EQ(d.tool_add3, kMin32);
   EXPECT_EQ(d.championLevel, 1);
-  EXPECT_EQ(rangeLines(), (std::vector<std::string>{
-                              "records: game_data.fun: curlevel 2147483647 is out of range (1 to 100000); using 100000",
-                              "records: game_data.fun: coin -2147483648 is out of range (-1000000000 to 1000000000); using -1000000000",
-                              "records: game_data.fun: stars -5 is out of range (0 to 1000000000); using 0",
-                              "records: game_data.fun: life 2147483647 is out of range (0 to 1000000000); using 1000000000",
-                              "records: game_data.fun: tool_add5 -2147483648 is out of range (0 to 1000000000); using 0",
-                              "records: game_data.fun: championLevel -2147483648 is out of range (1 to 100000); using 1",
-                          }));
+  EXPECT_EQ(
+      rangeLines(),
+      (std::vector<std::string>{
+          "records: game_data.fun: curlevel 2147483647 is out of range (1 to 100000); using 100000",
+          "records: game_data.fun: coin -2147483648 is out of range (-1000000000 to 1000000000); using -1000000000",
+          "records: game_data.fun: stars -5 is out of range (0 to 1000000000); using 0",
+          "records: game_data.fun: life 2147483647 is out of range (0 to 1000000000); using 1000000000",
+          "records: game_data.fun: tool_add5 -2147483648 is out of range (0 to 1000000000); using 0",
+          "records: game_data.fun: championLevel -2147483648 is out of range (1 to 100000); using 1",
+      }));
   // What the game then does with them stays in range: the price of the level, a reward.
   EXPECT_GT(GameConfig::getCostByLv(d.curlevel), 0);
 
@@ -132,7 +134,8 @@ TEST_F(ValueRanges, ASaveOfExtremeValuesComesBackSafeAndEachFieldIsNamed) {
   ASSERT_TRUE(loadedAlbum.record);
   EXPECT_EQ((*loadedAlbum.record)[4][11], (Paster{5, 0, 1, 0}));
   EXPECT_EQ(rangeLines().size(), 4u);
-  EXPECT_NE(rangeLines()[0].find("paster_data.fun sticker 4,11: kind 2147483647"), std::string::npos) << rangeLines()[0];
+  EXPECT_NE(rangeLines()[0].find("paster_data.fun sticker 4,11: kind 2147483647"), std::string::npos)
+      << rangeLines()[0];
 }
 
 TEST_F(ValueRanges, EverythingTheGameWritesLoadsUnchanged) {

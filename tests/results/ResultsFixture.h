@@ -30,15 +30,14 @@
 #include "game/table/GameScene.h"
 #include "shell/GameBoot.h"
 #include "shell/SettingCtrl.h"
-#include "uikit/Utils.h"
 #include "support/GameHarness.h"
+#include "uikit/Utils.h"
 
 #include "uikit/AudioManger.h"
 #include "uikit/SceneMusic.h"
 #include "uikit/Utils.h"
 
 namespace resultstest {
-
 
 class Results : public test::GameTest {
  protected:
@@ -105,7 +104,6 @@ class Results : public test::GameTest {
       if (t.id == kind) return t.completeNum;
     return -1;
   }
-
 };
 
 }  // namespace resultstest

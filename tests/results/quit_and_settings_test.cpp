@@ -93,7 +93,8 @@ TEST_F(Quit, AStreakMakesQuittingCutItEvenWithoutAMatch) {
   pressQuit();
   EXPECT_EQ(driver->find("GameScene/quitLayer"), nullptr);
   ASSERT_NE(driver->find("GameScene/quitStreak"), nullptr);
-  EXPECT_EQ(driver->field("GameScene/quitStreak/bg/countText", "text"), "Win streak: 5 wins\nGive up and it drops to 3.");
+  EXPECT_EQ(driver->field("GameScene/quitStreak/bg/countText", "text"),
+            "Win streak: 5 wins\nGive up and it drops to 3.");
   driver->advance(0.5f);
   ASSERT_TRUE(driver->tap("GameScene/quitStreak/bg/continueBtn"));
   EXPECT_EQ(time().winCount, 3);
@@ -225,7 +226,8 @@ TEST_F(Results, CornerStartsFromTheStoredSwitchesAndTheScreenShape) {
     music->play();  // as if something had started it: a corner with music off stops it
     ASSERT_TRUE(music->isPlaying());
     engine::Node* n = eng->templates().instantiateDescription(
-        nlohmann::json::parse(R"({"template": "Prefabs/setting", "position": [305, -20], "components": [{"type": "SettingCtrl"}]})"),
+        nlohmann::json::parse(
+            R"({"template": "Prefabs/setting", "position": [305, -20], "components": [{"type": "SettingCtrl"}]})"),
         bar);
     ASSERT_NE(n, nullptr);
     driver->frame();

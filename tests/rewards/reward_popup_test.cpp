@@ -219,7 +219,9 @@ TEST_F(Popup, WithoutAScreenTheRewardIsStillPaidAndTheCallerGoesOn) {
   openHome();
   engine::Node* elsewhere = eng->world().createNode("elsewhere");
   eng->resources().putText(MyReward::kTemplate, R"({"name": "reward"})");  // a template without its controller
-  EXPECT_EQ(MyReward::give({{0, 40}, {3, 1}}, [this] { ++called; }, elsewhere), nullptr);
+  EXPECT_EQ(MyReward::give(
+                {{0, 40}, {3, 1}}, [this] { ++called; }, elsewhere),
+            nullptr);
   EXPECT_EQ(called, 1);
   EXPECT_EQ(saved().coin, 40);
   EXPECT_EQ(saved().tool_back, 1);

@@ -53,12 +53,13 @@ inline std::string level(const std::vector<C>& cards, int drawCardSize, const st
   j["gameCardList"] = nlohmann::json::array();
   for (size_t i = 0; i < cards.size(); ++i) {
     const C& c = cards[i];
-    j["gameCardList"].push_back({{"key", i},
-                                 {"point", c.point},
-                                 {"color", c.color},
-                                 {"specialType", c.kind},
-                                 {"position", {{"x", c.x != 0 ? c.x : -300.0f + 60.0f * static_cast<float>(i)}, {"y", c.y}}},
-                                 {"preCardList", c.covers}});
+    j["gameCardList"].push_back(
+        {{"key", i},
+         {"point", c.point},
+         {"color", c.color},
+         {"specialType", c.kind},
+         {"position", {{"x", c.x != 0 ? c.x : -300.0f + 60.0f * static_cast<float>(i)}, {"y", c.y}}},
+         {"preCardList", c.covers}});
   }
   return j.dump();
 }
@@ -175,8 +176,8 @@ class Round : public test::GameTest {
   Mark mark(const engine::ComponentRef<Card>& ref) {
     GameControl& g = game();
     Card* live = ref.get();
-    return {g.curCard.get(), g.drawCards.size(), g.undoCards.size(), live != nullptr, live && live->canClick,
-            live ? live->m_specialType : -1};
+    return {g.curCard.get(), g.drawCards.size(),     g.undoCards.size(),
+            live != nullptr, live && live->canClick, live ? live->m_specialType : -1};
   }
 };
 

@@ -27,9 +27,8 @@ class RoundEnd : public Round {
     Round::SetUp();
     wentHome = false;
     WinSpy::calls = 0;
-    engine::Templates::registerComponent("WinSpy", [](engine::Node& n, const nlohmann::json&, std::string&) {
-      return n.addComponent<WinSpy>();
-    });
+    engine::Templates::registerComponent(
+        "WinSpy", [](engine::Node& n, const nlohmann::json&, std::string&) { return n.addComponent<WinSpy>(); });
   }
   GameControl& openWithHome(int lv, const std::string& text, uint64_t seed = 7) {
     data().curlevel = lv;

@@ -33,9 +33,7 @@ class Guide : public Round {
     return b && b->interactable();
   }
   std::string tipText() { return tip()->text->getComponent<engine::Text>()->text(); }
-  bool inFrontOfPanel(Card* c) {
-    return c->node().siblingIndex() > game().gamePanel->siblingIndex();
-  }
+  bool inFrontOfPanel(Card* c) { return c->node().siblingIndex() > game().gamePanel->siblingIndex(); }
 };
 
 TEST_F(Guide, LevelOneStepsOnTheFirstSecondAndFourthCard) {
@@ -212,7 +210,8 @@ bool seenAt(const engine::Node* target, engine::Vec2 world) {
   const engine::Node* parent = target->parent();
   for (int i = target->siblingIndex() + 1; parent && i < parent->childCount(); ++i) {
     const engine::Node* s = parent->child(i);
-    if (s->activeInHierarchy() && s->color().a > 0 && s->getComponent<engine::Image>() && inside(s, world)) return false;
+    if (s->activeInHierarchy() && s->color().a > 0 && s->getComponent<engine::Image>() && inside(s, world))
+      return false;
   }
   return true;
 }
@@ -250,7 +249,12 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
   const auto none = [] {};
   const Case cases[] = {
       {1, "first card", none, none, playable},
-      {1, "second card", none, [&] { playOne(); run(0.61); }, playable},
+      {1, "second card", none,
+       [&] {
+         playOne();
+         run(0.61);
+       },
+       playable},
       {1, "draw", none,
        [&] {
          playOne();
@@ -303,7 +307,12 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
       {50, "wild card", none, none, [&] { return faceUp(Wild); }},
       {70, "colour card", none, none, [&] { return faceUp(Black); }},
       {90, "coloured wild card", none, none, [&] { return faceUp(Red_Wild); }},
-      {3, "undo tip", none, [this] { ASSERT_TRUE(draw()); settle(); }, [this] { return game().undoBtn; }},
+      {3, "undo tip", none,
+       [this] {
+         ASSERT_TRUE(draw());
+         settle();
+       },
+       [this] { return game().undoBtn; }},
       {3, "+5 tip", [this] { data().freeUndo = true; },
        [this] {
          while (top()) {
@@ -313,9 +322,7 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
        },
        [this] { return game().add5Btn; }},
   };
-  const struct {
-    int w, h;
-  } screens[] = {{720, 1280}, {1080, 2340}};
+  const struct { int w, h; } screens[] = {{720, 1280}, {1080, 2340}};
   for (const auto& screen : screens)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.level) + " " + c.step + " on " + std::to_string(screen.w) + "x" +

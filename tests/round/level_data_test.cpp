@@ -58,8 +58,8 @@ TEST(LevelFile, BrokenTextGivesAReasonInsteadOfARecord) {
 
 TEST(LevelFile, LevelAndPageFilesNestedThousandsDeepAreRefused) {
   // Under a key the readers ignore, as deep as a hostile file likes.
-  const std::string deep = R"({"gameCardList":[{"key":0}],"extra":)" + std::string(30000, '[') +
-                           std::string(30000, ']') + "}";
+  const std::string deep =
+      R"({"gameCardList":[{"key":0}],"extra":)" + std::string(30000, '[') + std::string(30000, ']') + "}";
   std::string error;
   EXPECT_FALSE(parseMapData(deep, &error));
   EXPECT_EQ(error, "nested deeper than 128 levels at byte 163");
@@ -96,10 +96,10 @@ TEST(LevelFile, TheRulesOfAPlayableLevelNameEachBrokenNumber) {
       {[](MapData& m) { m.gameCardList[1].preCardList = {kMin}; }, 12,
        "card 1: preCardList names card -2147483648, which is not on the board", false},
       {[](MapData& m) { m.gameCardList[1].preCardList = {1}; }, 12, "card 1: preCardList names the card itself", false},
-      {[](MapData& m) { m.gameCardList[2].key = kMax; }, 12, "card 2: key is 2147483647; it must equal the card's index",
-       true},
-      {[](MapData& m) { m.gameCardList[0].specialType = kMin; }, 12, "card 0: specialType -2147483648 is not a card kind",
-       true},
+      {[](MapData& m) { m.gameCardList[2].key = kMax; }, 12,
+       "card 2: key is 2147483647; it must equal the card's index", true},
+      {[](MapData& m) { m.gameCardList[0].specialType = kMin; }, 12,
+       "card 0: specialType -2147483648 is not a card kind", true},
       {[](MapData& m) { m.gameCardList[0].position.x = std::numeric_limits<float>::infinity(); }, 12,
        "card 0: position and rotate must be finite numbers", true},
       {[](MapData& m) { m.drawCardSize = kMax; }, 12, "drawCardSize: drawCardSize 2147483647 must be 0 to 20", true},
@@ -154,8 +154,7 @@ TEST(StockEntries, ValuesKeysAndErrors) {
   EXPECT_EQ(padded->key, "07");
   EXPECT_NE(padded->key, std::to_string(7));
 
-  for (const char* bad : {"5", "5#", "5#x", "5#1.5", "#"})
-    EXPECT_FALSE(parseStockEntry(bad)) << bad;
+  for (const char* bad : {"5", "5#", "5#x", "5#1.5", "#"}) EXPECT_FALSE(parseStockEntry(bad)) << bad;
 
   std::string error;
   EXPECT_FALSE(parseDrawDict({"1#5", "2#6", "1#7"}, &error));

@@ -122,11 +122,13 @@ TEST(TaskCatalogue, ShippedCatalogueHasEveryKindInPositionOrder) {
   EXPECT_FALSE(tarnvale::parseTaskConfig("{\"task\": [{\"id\": \"one\"}]}"));
   // Numbers that are no whole 32-bit number are errors, not conversions (found by fuzzing).
   for (const char* number : {"8.9e108", "2147483648", "-2147483649", "1.5", "18446744073709551615"}) {
-    EXPECT_FALSE(tarnvale::parseTaskConfig(std::string("{\"task\": [{\"id\": 1, \"normal\": ") + number + "}]}", &error));
+    EXPECT_FALSE(
+        tarnvale::parseTaskConfig(std::string("{\"task\": [{\"id\": 1, \"normal\": ") + number + "}]}", &error));
     EXPECT_EQ(error, "task entry 0: \"normal\" is not a whole number from -2147483648 to 2147483647") << number;
   }
   // A catalogue nested thousands deep is refused before it is parsed.
-  EXPECT_FALSE(tarnvale::parseTaskConfig("{\"task\": " + std::string(30000, '[') + std::string(30000, ']') + "}", &error));
+  EXPECT_FALSE(
+      tarnvale::parseTaskConfig("{\"task\": " + std::string(30000, '[') + std::string(30000, ']') + "}", &error));
   EXPECT_EQ(error, "nested deeper than 128 levels at byte 136");
 }
 

@@ -13,8 +13,9 @@ using namespace tarnvale::CardSpecial;
 /// stays on the board, so the run never ends the round.
 std::string runLevel(int n, int first, int stock = 3) {
   std::vector<C> cards;
-  for (int i = 0; i < n; ++i) cards.emplace_back((first - 1 + i) % 13 + 1, i % 2 ? 2 : 3, 0, std::vector<int>{},
-                                                 -320.0f + 22.0f * static_cast<float>(i), 200.0f);
+  for (int i = 0; i < n; ++i)
+    cards.emplace_back((first - 1 + i) % 13 + 1, i % 2 ? 2 : 3, 0, std::vector<int>{},
+                       -320.0f + 22.0f * static_cast<float>(i), 200.0f);
   cards.emplace_back(7, 1, Ice, std::vector<int>{}, 0.0f, -200.0f);
   const int below = (first + 11) % 13 + 1;
   return level(cards, stock, {std::to_string(stock - 1) + "#" + std::to_string(tarnvale::cardCode(4, below) + 1)});
@@ -208,7 +209,9 @@ namespace {
 // 38 px high round the middle, and the ring 30 px in from the right end, 29 px round.
 struct Rect {
   float l, b, r, t;
-  bool inside(const Rect& o) const { return l >= o.l - 0.01f && r <= o.r + 0.01f && b >= o.b - 0.01f && t <= o.t + 0.01f; }
+  bool inside(const Rect& o) const {
+    return l >= o.l - 0.01f && r <= o.r + 0.01f && b >= o.b - 0.01f && t <= o.t + 0.01f;
+  }
 };
 std::ostream& operator<<(std::ostream& os, const Rect& r) {
   return os << "[" << r.l << ".." << r.r << " x " << r.b << ".." << r.t << "]";

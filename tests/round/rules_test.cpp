@@ -64,8 +64,8 @@ TEST(MatchRule, EveryKindAgainstTheKindsThatMatter) {
 }
 
 TEST(MatchRule, DoubleRankSets) {
-  const std::vector<int> sets[] = {{}, {1, 2, 12, 13}, {1, 11, 12, 13}, {10, 11, 12, 13},
-                                   {1, 2, 12, 13}, {1, 11, 12, 13}, {10, 11, 12, 13}};
+  const std::vector<int> sets[] = {
+      {}, {1, 2, 12, 13}, {1, 11, 12, 13}, {10, 11, 12, 13}, {1, 2, 12, 13}, {1, 11, 12, 13}, {10, 11, 12, 13}};
   for (int n = 1; n <= 6; ++n)
     for (int rank = -1; rank <= 14; ++rank) {
       const bool inSet = std::find(sets[n].begin(), sets[n].end(), rank) != sets[n].end();
@@ -90,8 +90,8 @@ TEST(ComboMeter, KindsAndMatchSounds) {
 }
 
 TEST(Stock, GuaranteedTierSizeAndSpacing) {
-  const std::pair<int, int> tiers[] = {{1, 1},   {10, 1},  {11, 2},  {30, 2},  {31, 3},  {50, 3},
-                                       {51, 4},  {100, 4}, {101, 5}, {200, 5}, {201, 6}, {1000, 6}};
+  const std::pair<int, int> tiers[] = {{1, 1},  {10, 1},  {11, 2},  {30, 2},  {31, 3},  {50, 3},
+                                       {51, 4}, {100, 4}, {101, 5}, {200, 5}, {201, 6}, {1000, 6}};
   for (auto [lv, t] : tiers) EXPECT_EQ(guaranteedTier(lv), t) << lv;
 
   // One rank above, A above K, K for an A; the suit index picks the suit.
@@ -132,13 +132,12 @@ TEST(Stars, ThresholdsNeverTakeAStarBack) {
     std::vector<int> lit;
   };
   const Case cases[] = {
-      {30, 30, 0, 0, {}},                // 30 is not above 30
-      {40, 30, 0, 1, {0}},               // the clearing bonus earns the first star
-      {475, 30, 0, 3, {0, 1, 2}},        // one run of 30 plus the clear bonus
-      {80, 90, 0, 2, {1}},               // a big board lights the second image first
-      {95, 90, 2, 2, {}},                // and the first never follows
-      {96, 30, 2, 3, {2}},
-      {10, 30, 3, 3, {}},
+      {30, 30, 0, 0, {}},          // 30 is not above 30
+      {40, 30, 0, 1, {0}},         // the clearing bonus earns the first star
+      {475, 30, 0, 3, {0, 1, 2}},  // one run of 30 plus the clear bonus
+      {80, 90, 0, 2, {1}},         // a big board lights the second image first
+      {95, 90, 2, 2, {}},          // and the first never follows
+      {96, 30, 2, 3, {2}},        {10, 30, 3, 3, {}},
   };
   for (const Case& c : cases) {
     int star = c.before;
@@ -161,11 +160,9 @@ TEST(StreakBonus, ByCount) {
     float delay;
   };
   const Case cases[] = {
-      {-1, false, nullptr, 0, 0, 0, 0},    {0, false, nullptr, 0, 0, 0, 0},
-      {1, true, nullptr, 0.1f, 1, 0, 0},   {2, true, nullptr, 0.1f, 1, 0, 0},
-      {3, true, "no.2", 1, 1, 1, 0.6f},    {5, true, "no.2", 1, 1, 1, 0.6f},
-      {6, true, "no.3", 1.2f, 2, 1, 0.8f}, {7, true, "no.4", 1.4f, 2, 2, 0.8f},
-      {40, true, "no.4", 1.4f, 2, 2, 0.8f},
+      {-1, false, nullptr, 0, 0, 0, 0},    {0, false, nullptr, 0, 0, 0, 0},     {1, true, nullptr, 0.1f, 1, 0, 0},
+      {2, true, nullptr, 0.1f, 1, 0, 0},   {3, true, "no.2", 1, 1, 1, 0.6f},    {5, true, "no.2", 1, 1, 1, 0.6f},
+      {6, true, "no.3", 1.2f, 2, 1, 0.8f}, {7, true, "no.4", 1.4f, 2, 2, 0.8f}, {40, true, "no.4", 1.4f, 2, 2, 0.8f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.c);

@@ -103,10 +103,8 @@ TEST_F(Setup, ARoundIsReproducibleFromItsSeedAndInputs) {
   auto playAndDigest = [&](uint64_t seed) {
     open(12, text, seed);
     for (int i = 0; i < 4; ++i) {
-      if (Card* c = game().GetCanPickCard())
-        tapCard(c);
-      else
-        draw();
+      if (Card* c = game().GetCanPickCard()) tapCard(c);
+      else draw();
       settle();
     }
     std::string digest;
@@ -142,20 +140,20 @@ TEST_F(Setup, BrokenOrMissingLevelFileGivesBackTheStartPriceAndGoesHome) {
     const char* reason;
   };
   // Levels past the last one have no file; the others are replaced by broken texts.
-  const Case cases[] = {{nullptr, "Maps/map1001: no such level file"},
-                        {"{\"gameCardList\": [", "Maps/map12: not valid JSON"},
-                        {R"({"gameCardList":[{"key":0,"preCardList":[4]}]})",
-                         "Maps/map12: card 0: preCardList names card 4, which is not on the board"},
-                        {R"({"gameCardList":[{"key":0}],"drawCardList":["1#4","1#5"]})", "two stock entries"},
-                        // Numbers the level checker rejects, at the ends of what the file can hold.
-                        {R"({"gameCardList":[{"key":0}],"drawCardSize":2147483647})",
-                         "Maps/map12: drawCardSize: drawCardSize 2147483647 must be 0 to 20"},
-                        {R"({"gameCardList":[{"key":0,"point":2147483647,"color":-2147483648}]})",
-                         "Maps/map12: card 0: point 2147483647 is not a rank (1 to 13, or 0 for a random card) (and 1 more)"},
-                        {R"({"gameCardList":[{"key":-2147483648,"specialType":2147483647}]})",
-                         "Maps/map12: card 0: key is -2147483648"},
-                        {R"({"gameCardList":[{"key":0}],"drawCardList":["0#-2147483648"]})",
-                         "stock entry \"0#-2147483648\": value -2147483648 is not a card"}};
+  const Case cases[] = {
+      {nullptr, "Maps/map1001: no such level file"},
+      {"{\"gameCardList\": [", "Maps/map12: not valid JSON"},
+      {R"({"gameCardList":[{"key":0,"preCardList":[4]}]})",
+       "Maps/map12: card 0: preCardList names card 4, which is not on the board"},
+      {R"({"gameCardList":[{"key":0}],"drawCardList":["1#4","1#5"]})", "two stock entries"},
+      // Numbers the level checker rejects, at the ends of what the file can hold.
+      {R"({"gameCardList":[{"key":0}],"drawCardSize":2147483647})",
+       "Maps/map12: drawCardSize: drawCardSize 2147483647 must be 0 to 20"},
+      {R"({"gameCardList":[{"key":0,"point":2147483647,"color":-2147483648}]})",
+       "Maps/map12: card 0: point 2147483647 is not a rank (1 to 13, or 0 for a random card) (and 1 more)"},
+      {R"({"gameCardList":[{"key":-2147483648,"specialType":2147483647}]})", "Maps/map12: card 0: key is -2147483648"},
+      {R"({"gameCardList":[{"key":0}],"drawCardList":["0#-2147483648"]})",
+       "stock entry \"0#-2147483648\": value -2147483648 is not a card"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     const std::string file = c.text ? "Maps/map12" : "Maps/map1001";

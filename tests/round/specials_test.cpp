@@ -101,8 +101,8 @@ TEST_F(Specials, ChainBreakIsRefusedWhenNothingCouldTakeTheWastesPlace) {
 
 TEST_F(Specials, DoubleIceNeedsTwoHammers) {
   // 0: double ice; 1 and 2: hammers under 3 and 4; 3 (a 2) and 4 (a 3) play in a row on the A.
-  GameControl& g = open(3, level({{7, 3, Ice_Double}, {1, 1, Hammer, {3}}, {1, 1, Hammer, {4}}, {2, 2}, {3, 4}},
-                                 3, {"2#1"}));
+  GameControl& g =
+      open(3, level({{7, 3, Ice_Double}, {1, 1, Hammer, {3}}, {1, 1, Hammer, {4}}, {2, 2}, {3, 4}}, 3, {"2#1"}));
   EXPECT_EQ(board(0)->m_direction, 1);
   ASSERT_TRUE(tap(3));
   step(0.3f);
@@ -121,9 +121,9 @@ TEST_F(Specials, DoubleIceNeedsTwoHammers) {
 
 TEST_F(Specials, ArrowCardsMoveTheirRankAfterEveryMove) {
   data().freeUndo = true;
-  GameControl& g = open(3, level({{1, 2, Arrow_Down}, {13, 4, Arrow_Up}, {5, 1, Arrow_Up, {4}},
-                                  {5, 3, Arrow_Down, {4}}, {9, 2}},
-                                 4, {"3#40"}));
+  GameControl& g =
+      open(3, level({{1, 2, Arrow_Down}, {13, 4, Arrow_Up}, {5, 1, Arrow_Up, {4}}, {5, 3, Arrow_Down, {4}}, {9, 2}}, 4,
+                    {"3#40"}));
   ASSERT_TRUE(draw());
   EXPECT_EQ(board(0)->m_point, 13);  // an A goes down to a K
   EXPECT_EQ(board(1)->m_point, 1);   // a K goes up to an A

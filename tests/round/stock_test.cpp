@@ -205,7 +205,7 @@ TEST_F(StockSide, VideoBoxShowsOnceWhenTheStockFallsFromSixFromLevelEleven) {
     SCOPED_TRACE(lv);
     data().freeUndo = true;
     GameControl& g = open(lv, coveredFive(15, 0));  // a stock of 8 to 12
-    g.GuideSwitch = false;                            // level 10's guide would hold the draws
+    g.GuideSwitch = false;                          // level 10's guide would hold the draws
     int shown = 0;
     while (!g.drawCards.empty()) {
       const size_t before = g.drawCards.size();

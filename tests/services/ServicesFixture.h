@@ -25,12 +25,10 @@
 #include "game/services/iCabkll.h"
 #include "game/table/ConstValue.h"
 #include "services/LocalAdService.h"
-#include "game/services/SDKApiToolClass.h"
 #include "services/ServiceComponents.h"
-#include "game/services/iCabkll.h"
+#include "support/GameHarness.h"
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
-#include "support/GameHarness.h"
 
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
@@ -43,7 +41,9 @@ struct VideoWindow : engine::Component, tarnvale::iCabkll {
   int completes = 0;
   int closes = 0;
   int rewards = 0;
-  void awake() override { defineMethod("freeCoin", [this] { ++rewards; }); }
+  void awake() override {
+    defineMethod("freeCoin", [this] { ++rewards; });
+  }
   void onCloseCallBack() override { ++closes; }
   void onCompleteCallBack() override {
     ++completes;
@@ -81,9 +81,7 @@ class Services : public test::GameTest {
   }
 
   static tarnvale::SDKApiToolClass& ads() { return tarnvale::SDKApiToolClass::getInstance(); }
-  static tarnvale::LocalAdService* local() {
-    return dynamic_cast<tarnvale::LocalAdService*>(ads().adService());
-  }
+  static tarnvale::LocalAdService* local() { return dynamic_cast<tarnvale::LocalAdService*>(ads().adService()); }
 
   VideoWindow* window(const std::string& name = "window") {
     engine::Node* n = eng->world().createNode(name, engine::Canvas::find(eng->world()));
@@ -95,7 +93,6 @@ class Services : public test::GameTest {
     auto* t = n ? n->getComponent<engine::Text>() : nullptr;
     return t ? t->text() : "<none>";
   }
-
 };
 
 }  // namespace servicestest

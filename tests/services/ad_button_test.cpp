@@ -19,8 +19,10 @@ class AdButton : public Services {
   engine::Node* openButton() {
     tarnvale::AdBtnCtrl::registerTemplateType();
     const auto description = nlohmann::json::parse(std::string(R"({"name": "videoBtn", "components": [
-        {"type": "Image", "sprite": ")") + kBonusArt + R"("}, {"type": "Button"},
-        {"type": "AdBtnCtrl", "adSp2": ")" + kPlainArt + R"("}]})");
+        {"type": "Image", "sprite": ")") + kBonusArt +
+                                                   R"("}, {"type": "Button"},
+        {"type": "AdBtnCtrl", "adSp2": ")" + kPlainArt +
+                                                   R"("}]})");
     engine::Node* b = eng->templates().instantiateDescription(description, engine::Canvas::find(eng->world()));
     driver->frame();
     return b;

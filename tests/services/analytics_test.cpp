@@ -41,10 +41,9 @@ TEST_F(Services, EventsAreWrittenOnlyOnceTheCloudServiceIsAvailable) {
   CloudSdk::CloudEvent("guide_lv1_2");
   CloudSdk::CloudEvent("video_win_click", "level", 13);
 
-  const std::vector<nlohmann::json> expected = {
-      {{"event", "level_start"}, {"level", 4}},
-      {{"event", "guide_lv1_2"}},
-      {{"event", "video_win_click"}, {"level", 13}}};
+  const std::vector<nlohmann::json> expected = {{{"event", "level_start"}, {"level", 4}},
+                                                {{"event", "guide_lv1_2"}},
+                                                {{"event", "video_win_click"}, {"level", 13}}};
   EXPECT_EQ(readLines(file), expected);
   EXPECT_EQ(log.countWith("StatsSdk Event level_start level=3"), 0);
   EXPECT_EQ(log.countExact("StatsSdk Event level_start level=4"), 1);

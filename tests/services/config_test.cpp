@@ -11,8 +11,8 @@ constexpr const char* kAppKey = "0a1b2c3d";
 constexpr const char* kUnit = "tvlocal-ad-1234567890123456/9876543210";
 
 std::string configText(const std::string& appKey, const std::string& ready = "always") {
-  return R"({"ads": {"appKey": ")" + appKey + R"(", "rewardedAdUnit": ")" + kUnit +
-         R"(", "local": {"ready": ")" + ready + R"(", "videoSeconds": 2}},
+  return R"({"ads": {"appKey": ")" + appKey + R"(", "rewardedAdUnit": ")" + kUnit + R"(", "local": {"ready": ")" +
+         ready + R"(", "videoSeconds": 2}},
     "attribution": {"banner_requested": "tok001", "banner_clicked": "tok002", "interstitial_shown": "tok003",
                     "interstitial_clicked": "tok004", "rewarded_video_opened": "tok005"}})";
 }

@@ -96,9 +96,9 @@ TEST_F(Services, ReadinessSettingDecidesEveryAnswer) {
     tarnvale::AdReadiness ready;
     bool alwaysReady, neverReady;
   };
-  for (const Case c : {Case{tarnvale::AdReadiness::Always, true, false},
-                       Case{tarnvale::AdReadiness::Never, false, true},
-                       Case{tarnvale::AdReadiness::Random, false, false}}) {
+  for (const Case c :
+       {Case{tarnvale::AdReadiness::Always, true, false}, Case{tarnvale::AdReadiness::Never, false, true},
+        Case{tarnvale::AdReadiness::Random, false, false}}) {
     SCOPED_TRACE(static_cast<int>(c.ready));
     bootAds();
     local()->setReadiness(c.ready);

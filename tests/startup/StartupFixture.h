@@ -24,14 +24,13 @@
 #include "shell/GameBoot.h"
 #include "shell/SettingCtrl.h"
 #include "shell/StartScene.h"
-#include "uikit/Utils.h"
 #include "support/GameHarness.h"
+#include "uikit/Utils.h"
 
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 
 namespace startuptest {
-
 
 class Startup : public test::GameTest {
  protected:

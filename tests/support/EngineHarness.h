@@ -35,9 +35,9 @@ struct EngineSetup {
   uint64_t seed = 1;
   int screenWidth = 720;
   int screenHeight = 1280;
-  bool dataFolder = false;     ///< a temporary data folder (dataDir()) for settings, records and logs
-  bool localClock = true;      ///< the fixed `clock` (false: the system clock)
-  bool soundDevice = true;     ///< the headless `sound` device (false: the engine's own silent one)
+  bool dataFolder = false;  ///< a temporary data folder (dataDir()) for settings, records and logs
+  bool localClock = true;   ///< the fixed `clock` (false: the system clock)
+  bool soundDevice = true;  ///< the headless `sound` device (false: the engine's own silent one)
 };
 
 class EngineTest : public ::testing::Test {
@@ -110,8 +110,9 @@ class EngineTest : public ::testing::Test {
     const std::optional<engine::Vec2> p = visiblePoint(node);
     if (!p) {
       engine::Node* front = eng->input().hitTest(node.localToWorld({0, 0}));
-      return ::testing::AssertionFailure() << node.path() << " cannot be reached: "
-                                           << (front ? front->path() : std::string("nothing")) << " is in front";
+      return ::testing::AssertionFailure()
+             << node.path() << " cannot be reached: " << (front ? front->path() : std::string("nothing"))
+             << " is in front";
     }
     eng->input().tap(*p);
     return ::testing::AssertionSuccess();
@@ -126,7 +127,7 @@ class EngineTest : public ::testing::Test {
   engine::ManualLocalClock clock{kTuesdayNoon};
   /// The sound device engines are booted with; it outlives them, as the platform's does.
   std::unique_ptr<engine::HeadlessAudioDevice> sound = std::make_unique<engine::HeadlessAudioDevice>();
-  std::optional<TempDir> data_;       // dataDir(); outlives the engine too
+  std::optional<TempDir> data_;  // dataDir(); outlives the engine too
   std::unique_ptr<engine::Engine> eng;
   std::unique_ptr<engine::HeadlessDriver> driver;
 };

@@ -15,8 +15,8 @@
 #include "game/records/TimeManger.h"
 #include "shell/GameBoot.h"
 #include "shell/GameGlobals.h"
-#include "uikit/SoundBank.h"
 #include "support/EngineHarness.h"
+#include "uikit/SoundBank.h"
 
 namespace test {
 

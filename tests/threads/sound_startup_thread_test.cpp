@@ -96,11 +96,9 @@ TEST_F(SoundStartUp, ADeviceDroppedBeforeTheArrivalWaitsForTheWorker) {
 }
 
 TEST_F(SoundStartUp, AWorkerThatFailsLeavesTheGameSilentButRunning) {
-  DeferredAudioDevice device(std::async(std::launch::async,
-                                        []() -> DeferredAudioDevice::Arrival {
-                                          throw std::runtime_error("no mixer");
-                                        }),
-                             SoundBank::clipPaths());
+  DeferredAudioDevice device(
+      std::async(std::launch::async, []() -> DeferredAudioDevice::Arrival { throw std::runtime_error("no mixer"); }),
+      SoundBank::clipPaths());
   const engine::AudioPlayerId p = device.createPlayer();
   device.waitUntilReady();
   device.play(p, device.findClip("Audios/button"), 1, false);

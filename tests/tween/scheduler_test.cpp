@@ -36,7 +36,11 @@ TEST_F(SchedulerTest, InvokeRunsOnceAfterTheDelay) {
 }
 
 TEST_F(SchedulerTest, RepeatingCallRunsOncePerElapsedIntervalEvenInABigFrame) {
-  struct Case { float delay; float frame; int expected; };
+  struct Case {
+    float delay;
+    float frame;
+    int expected;
+  };
   const Case cases[] = {{1, 2.5f, 2}, {0.5f, 2.5f, 3}, {1, 1.0f / 60, 2}, {0, 2.5f, 3}};
   for (const Case& c : cases) {
     fired.clear();
@@ -90,7 +94,10 @@ TEST_F(SchedulerTest, CallsDieWithTheirComponent) {
 }
 
 TEST_F(SchedulerTest, AMethodDestroyingItsNodeEndsItsOtherCalls) {
-  screen->defineMethod("close", [&] { fired.emplace_back("close", tw.now()); node->destroy(); });
+  screen->defineMethod("close", [&] {
+    fired.emplace_back("close", tw.now());
+    node->destroy();
+  });
   screen->invoke("close", 1);
   screen->invoke("showLogo", 1);  // due at the same time, made later
   engine.step(2);
@@ -127,15 +134,15 @@ TEST_F(SchedulerTest, CallbacksOfTweensAndSchedulerRunInDueTimeThenCreationOrder
     });
     Tween& seq = tw.sequence(n);
     seq.insertCallback(0.7f, rec("seq@0.7")).insertCallback(2.0f, rec("seq@2.0"));
-    screen->invoke("A", 0.7f);                    // same time as seq@0.7, made after it
-    screen->invokeRepeating("Timer", 1, 1);       // 1.0 and 2.0; made before the call below
+    screen->invoke("A", 0.7f);               // same time as seq@0.7, made after it
+    screen->invokeRepeating("Timer", 1, 1);  // 1.0 and 2.0; made before the call below
     tw.delayedCall(2.0f, rec("call@2.0"));
     tw.delayedCall(0.5f, rec("call@0.5"));
     tw.moveLocalX(n, 100, 1.2f).onComplete(rec("move@1.2"));
     screen->invoke("chain", 1.5f);
     run(2.5, frame);
-    const std::vector<std::string> expected{"call@0.5", "seq@0.7",  "A",       "Timer",   "move@1.2", "chain",
-                                            "made-by-chain", "A", "seq@2.0", "Timer", "call@2.0"};
+    const std::vector<std::string> expected{"call@0.5",      "seq@0.7", "A",       "Timer", "move@1.2", "chain",
+                                            "made-by-chain", "A",       "seq@2.0", "Timer", "call@2.0"};
     EXPECT_EQ(names(), expected) << "frame " << frame;
     for (size_t i = 1; i < fired.size(); ++i) EXPECT_LE(fired[i - 1].second, fired[i].second + 1e-9);
     screen->cancelInvoke();

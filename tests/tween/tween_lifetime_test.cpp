@@ -50,7 +50,11 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndRunsTheRemainingCallbacksInOrd
 
 TEST_F(TweenTest, CompletingAnEndlessLoopEndsTheCurrentLoop) {
   Node* n = make();
-  tw.moveLocalX(n, 100, 1).setEase(Ease::Linear).setLoops(-1, LoopType::Incremental).setId("run").onComplete(rec("end"));
+  tw.moveLocalX(n, 100, 1)
+      .setEase(Ease::Linear)
+      .setLoops(-1, LoopType::Incremental)
+      .setId("run")
+      .onComplete(rec("end"));
   engine.step(2.5f);
   EXPECT_NEAR(n->localPosition().x, 250, 1e-3);
   tw.kill("run", true);
@@ -66,7 +70,10 @@ TEST_F(TweenTest, DestroyingTheNodeEndsItsTweensAtOnceWithoutCallbacks) {
   tw.delayedCall(0.5f, rec("bound-call"), n);
   tw.value(n, 0, 1, 1, [](float) {}).onComplete(rec("bound-value"));
   // An unbound sequence keeps its own callbacks when a node it moves goes away.
-  tw.sequence().append(tw.moveLocalY(n, 50, 0.5f).onComplete(rec("child"))).append(tw.fade(keeper, 0, 0.5f)).appendCallback(rec("free-seq"));
+  tw.sequence()
+      .append(tw.moveLocalY(n, 50, 0.5f).onComplete(rec("child")))
+      .append(tw.fade(keeper, 0, 0.5f))
+      .appendCallback(rec("free-seq"));
   engine.step(0.25f);
   EXPECT_EQ(tw.activeCount(), 5u);
   n->destroy();
@@ -81,7 +88,10 @@ TEST_F(TweenTest, CallbackThatDestroysItsOwnNodeStopsTheRestQuietly) {
   Node* n = make("window");
   Tween& seq = tw.sequence(n);
   seq.appendInterval(0.5f)
-      .appendCallback([&] { fired.emplace_back("destroy", tw.now()); n->destroy(); })
+      .appendCallback([&] {
+        fired.emplace_back("destroy", tw.now());
+        n->destroy();
+      })
       .appendCallback(rec("same-time"))
       .append(tw.scale(n, 2.0f, 0.5f))
       .appendCallback(rec("later"))
@@ -98,7 +108,11 @@ TEST_F(TweenTest, CallbackThatKillsItsOwnSequence) {
   Node* n = make();
   TweenHandle h;
   Tween& seq = tw.sequence(n);
-  seq.insertCallback(0.5f, [&] { fired.emplace_back("kill", tw.now()); h.kill(); })
+  seq.insertCallback(0.5f,
+                     [&] {
+                       fired.emplace_back("kill", tw.now());
+                       h.kill();
+                     })
       .insertCallback(0.5f, rec("same-time"))
       .insertCallback(0.75f, rec("later"))
       .append(tw.moveLocalX(n, 100, 1))
@@ -116,7 +130,11 @@ TEST_F(TweenTest, CallbackThatKillsItsOwnSequence) {
 TEST_F(TweenTest, CallbackThatCompletesItsOwnSequenceRunsTheRestOnce) {
   Node* n = make();
   Tween& seq = tw.sequence(n);
-  seq.insertCallback(0.5f, [&] { fired.emplace_back("complete", tw.now()); tw.kill("self", true); })
+  seq.insertCallback(0.5f,
+                     [&] {
+                       fired.emplace_back("complete", tw.now());
+                       tw.kill("self", true);
+                     })
       .insertCallback(0.75f, rec("later"))
       .append(tw.moveLocalX(n, 100, 1))
       .setId("self")

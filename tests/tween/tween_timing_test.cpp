@@ -52,18 +52,22 @@ TEST_F(TweenTest, WorldMoveAndRelativeMove) {
 }
 
 TEST_F(TweenTest, EasesStartAtZeroEndAtOneAndHaveTheirShape) {
-  const Ease all[] = {Ease::Linear,   Ease::InSine,    Ease::OutSine,  Ease::InOutSine, Ease::InQuad,
-                      Ease::OutQuad,  Ease::InOutQuad, Ease::InCubic,  Ease::OutCubic,  Ease::InOutCubic,
-                      Ease::InBack,   Ease::OutBack,   Ease::InOutBack, Ease::OutBounce, Ease::OutElastic};
+  const Ease all[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,   Ease::InOutSine, Ease::InQuad,
+                      Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic,
+                      Ease::InBack,  Ease::OutBack,   Ease::InOutBack, Ease::OutBounce, Ease::OutElastic};
   for (Ease e : all) {
     EXPECT_NEAR(easeValue(e, 0), 0, 1e-5) << static_cast<int>(e);
     EXPECT_NEAR(easeValue(e, 1), 1, 1e-5) << static_cast<int>(e);
     EXPECT_NEAR(easeValue(e, 0.999f), 1, 0.05) << static_cast<int>(e);  // no jump at the end
   }
-  struct Mid { Ease e; float t; float v; };
-  const Mid mids[] = {{Ease::Linear, 0.3f, 0.3f},   {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-                      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f}, {Ease::OutCubic, 0.5f, 0.875f},
-                      {Ease::InOutSine, 0.5f, 0.5f}, {Ease::OutSine, 1.0f / 3, 0.5f}};
+  struct Mid {
+    Ease e;
+    float t;
+    float v;
+  };
+  const Mid mids[] = {{Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},
+                      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},  {Ease::OutCubic, 0.5f, 0.875f},
+                      {Ease::InOutSine, 0.5f, 0.5f},    {Ease::OutSine, 1.0f / 3, 0.5f}};
   for (const Mid& m : mids) EXPECT_NEAR(easeValue(m.e, m.t), m.v, 1e-5) << static_cast<int>(m.e);
   // The overshooting eases really overshoot; the bounce never does.
   EXPECT_GT(easeValue(Ease::OutBack, 0.7f), 1);
@@ -140,7 +144,11 @@ TEST_F(TweenTest, ChainedStepsContinueFromEachOther) {
 }
 
 TEST_F(TweenTest, LoopsRestartYoyoIncremental) {
-  struct Case { LoopType type; float at125; float end; };
+  struct Case {
+    LoopType type;
+    float at125;
+    float end;
+  };
   const Case cases[] = {{LoopType::Restart, 25, 100}, {LoopType::Yoyo, 75, 0}, {LoopType::Incremental, 125, 200}};
   for (const Case& c : cases) {
     fired.clear();
@@ -233,8 +241,8 @@ TEST_F(TweenTest, HopRisesToItsHeightAndLands) {
   EXPECT_NEAR(two->localPosition().y, 80, 1e-3);    // top of the first of two hops
   engine.step(0.25f);
   EXPECT_NEAR(one->localPosition().x, 50, 1e-3);
-  EXPECT_NEAR(one->localPosition().y, 50, 1e-3);    // top of the hop
-  EXPECT_NEAR(two->localPosition().y, 0, 1e-3);     // landed between hops
+  EXPECT_NEAR(one->localPosition().y, 50, 1e-3);  // top of the hop
+  EXPECT_NEAR(two->localPosition().y, 0, 1e-3);   // landed between hops
   engine.step(0.5f);
   EXPECT_EQ(one->localPosition(), (Vec3{100, 0, 0}));
   EXPECT_EQ(two->localPosition(), (Vec3{0, 0, 0}));
@@ -256,8 +264,8 @@ TEST_F(TweenTest, PunchesSwingAndReturnExactlyToTheStart) {
     maxRot = std::max(maxRot, n->localEuler().z);
     minScale = std::min(minScale, n->localScale().x);
   }
-  EXPECT_GT(maxX, 25);   // the kick goes most of the way
-  EXPECT_LT(minX, 0);    // elasticity 1 swings past the start
+  EXPECT_GT(maxX, 25);  // the kick goes most of the way
+  EXPECT_LT(minX, 0);   // elasticity 1 swings past the start
   EXPECT_GT(maxRot, 25);
   EXPECT_GE(minScale, 1.0f - 1e-5f);  // elasticity 0: never below the start
   engine.step(0.1f);

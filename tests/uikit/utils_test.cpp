@@ -12,7 +12,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "uikit/Utils.h"
 #include "support/GameHarness.h"
 #include "uikit/Utils.h"
 
@@ -22,22 +21,38 @@ using namespace engine;
 using tarnvale::Utils;
 
 TEST(FormatMoney, GroupsDigitsInThrees) {
-  struct Case { int money; const char* text; };
-  const Case cases[] = {{999, "999"},         {1000, "1,000"},    {1234567, "1,234,567"},
-                        {-2500, "-2,500"},    {-2147483647 - 1, "-2,147,483,648"},
-                        {100, "100"},         {100000, "100,000"}, {0, "0"}, {-7, "-7"}};
+  struct Case {
+    int money;
+    const char* text;
+  };
+  const Case cases[] = {{999, "999"},
+                        {1000, "1,000"},
+                        {1234567, "1,234,567"},
+                        {-2500, "-2,500"},
+                        {-2147483647 - 1, "-2,147,483,648"},
+                        {100, "100"},
+                        {100000, "100,000"},
+                        {0, "0"},
+                        {-7, "-7"}};
   for (const Case& c : cases) EXPECT_EQ(Utils::FormatMoney(c.money), c.text) << c.money;
 }
 
 TEST(FormatMoney, TextKeepsItsFraction) {
-  struct Case { const char* in; const char* out; };
-  const Case cases[] = {{"1234.5678", "1,234.5678"}, {"-1234567.25", "-1,234,567.25"}, {"12.5", "12.5"},
-                        {"999.999", "999.999"},       {"1000", "1,000"},                 {"", ""}};
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {{"1234.5678", "1,234.5678"},
+                        {"-1234567.25", "-1,234,567.25"},
+                        {"12.5", "12.5"},
+                        {"999.999", "999.999"},
+                        {"1000", "1,000"},
+                        {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(Utils::FormatMoney(std::string(c.in)), c.out) << c.in;
 }
 
 struct UtilsTest : test::GameTest {
-    Node* canvas = nullptr;
+  Node* canvas = nullptr;
 
   void SetUp() override {
     GameTest::SetUp();
@@ -89,7 +104,8 @@ TEST_F(UtilsTest, OneToastAtATimeGoneAfterItsTime) {
   EXPECT_FALSE(Utils::isLoadAding);
   Utils::showNoPick("You should match same color cards.");
   ASSERT_EQ(toasts(), 1);
-  EXPECT_EQ(canvas->childNamed("noadtxt")->find("Text")->getComponent<Text>()->text(), "You should match same color cards.");
+  EXPECT_EQ(canvas->childNamed("noadtxt")->find("Text")->getComponent<Text>()->text(),
+            "You should match same color cards.");
   EXPECT_TRUE(log.warnings().empty());
 }
 
@@ -169,7 +185,8 @@ TEST_F(UtilsTest, BackdropAndHideHelpers) {
   Node* panel = eng->world().createNode("panel", canvas);
   panel->addComponent<Image>();
   bool closed = false;
-  Utils::hideScale(panel, [&] { closed = true; }, 0.1f);
+  Utils::hideScale(
+      panel, [&] { closed = true; }, 0.1f);
   run(0.3);  // at the 1.1 peak
   EXPECT_NEAR(panel->localScale().x, 1.1, 1e-3);
   EXPECT_FALSE(closed);

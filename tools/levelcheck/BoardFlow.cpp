@@ -5,10 +5,15 @@
 
 namespace tarnvale::content {
 
-
 BoardFlow::BoardFlow(const std::vector<int>& kinds, const std::vector<std::vector<int>>& covers, bool giveWaits)
-    : giveWaits_(giveWaits), kind_(kinds), below_(kinds.size()), coversLeft_(kinds.size(), 0),
-      present_(kinds.size(), 1), up_(kinds.size(), 0), marked_(kinds.size(), 0), blowsLeft_(kinds.size(), 0),
+    : giveWaits_(giveWaits),
+      kind_(kinds),
+      below_(kinds.size()),
+      coversLeft_(kinds.size(), 0),
+      present_(kinds.size(), 1),
+      up_(kinds.size(), 0),
+      marked_(kinds.size(), 0),
+      blowsLeft_(kinds.size(), 0),
       left_(static_cast<int>(kinds.size())) {
   for (size_t i = 0; i < kinds.size(); ++i) {
     blowsLeft_[i] = blowsNeeded(kinds[i]);
@@ -108,8 +113,7 @@ void BoardFlow::turn(int i, Effects& fx) {
         if (const int t = firstFrozenUp(); t >= 0) strike(h, t);
       break;
     case OnTurn::Flip:
-    case OnTurn::Stay:
-      break;
+    case OnTurn::Stay: break;
   }
 }
 

@@ -23,11 +23,11 @@ class BoardFlow {
 
   /// What a move did beyond the card itself.
   struct Effects {
-    int gives = 0;       ///< +2 cards collected (two stock cards each)
-    int coins = 0;       ///< coin cards collected
-    int hammers = 0;     ///< hammers used
-    int stockCards = 0;  ///< cards the collected cards put under the stock
-    bool historyCut = false;  ///< a card that left by its own effect cut the waste history
+    int gives = 0;                      ///< +2 cards collected (two stock cards each)
+    int coins = 0;                      ///< coin cards collected
+    int hammers = 0;                    ///< hammers used
+    int stockCards = 0;                 ///< cards the collected cards put under the stock
+    bool historyCut = false;            ///< a card that left by its own effect cut the waste history
     bool frozenOrHammerTurned = false;  ///< a hammer or a frozen card turned face up
   };
 

@@ -73,8 +73,8 @@ bool checkStructure(int level, const MapData& map, Sink& sink) {
     const int code = cardCode(c.color, c.point);
     auto [it, fresh] = fixedCards.emplace(code, i);
     if (!fresh)
-      sink.add(cardWhere(i), "is the same card as card " + std::to_string(it->second) +
-                                 "; the round deals it a random card instead");
+      sink.add(cardWhere(i),
+               "is the same card as card " + std::to_string(it->second) + "; the round deals it a random card instead");
   }
   return shared.linksSound;
 }
@@ -129,12 +129,13 @@ void checkPicture(const MapData& map, Sink& sink) {
       if (j != 0) listed.insert(j);
     for (int32_t j : picture[i])
       if (!listed.count(j))
-        sink.add(cardWhere(i), "card " + std::to_string(j) + " lies over it in the picture but is not in its preCardList");
+        sink.add(cardWhere(i),
+                 "card " + std::to_string(j) + " lies over it in the picture but is not in its preCardList");
     for (int32_t j : listed)
       if (!std::binary_search(picture[i].begin(), picture[i].end(), j))
         sink.add(cardWhere(i), "preCardList names card " + std::to_string(j) +
                                    (j < static_cast<int32_t>(i) ? ", which is drawn below it"
-                                                                 : ", which does not lie over it in the picture"));
+                                                                : ", which does not lie over it in the picture"));
   }
 }
 
@@ -204,9 +205,9 @@ void checkFrozen(const MapData& map, const std::vector<std::vector<int>>& covers
   const auto above = cardsAbove(covers);
 
   if (static_cast<int>(hammers.size()) > blows)
-    sink.add(cardWhere(hammers.back()),
-             "the board has " + std::to_string(hammers.size()) + " hammers for " + std::to_string(blows) +
-                 " hammer blows; a hammer with no frozen card left never leaves the board");
+    sink.add(cardWhere(hammers.back()), "the board has " + std::to_string(hammers.size()) + " hammers for " +
+                                            std::to_string(blows) +
+                                            " hammer blows; a hammer with no frozen card left never leaves the board");
 
   std::vector<std::vector<size_t>> reach(hammers.size());
   for (size_t a = 0; a < hammers.size(); ++a) {
@@ -257,8 +258,8 @@ void checkFrozen(const MapData& map, const std::vector<std::vector<int>>& covers
       for (size_t a = 0; a < hammers.size(); ++a)
         if (std::find(reach[a].begin(), reach[a].end(), b) != reach[a].end()) ++reachable;
       sink.add(cardWhere(frozen[b]), "this frozen card needs " + std::to_string(need) + " hammer blow" +
-                                         (need > 1 ? "s" : "") + " but only " + std::to_string(served[b]) +
-                                         " hammer" + (served[b] == 1 ? "" : "s") + " can be spent on it (" +
+                                         (need > 1 ? "s" : "") + " but only " + std::to_string(served[b]) + " hammer" +
+                                         (served[b] == 1 ? "" : "s") + " can be spent on it (" +
                                          std::to_string(reachable) + " can turn face up while it is face up)");
     }
   }
@@ -271,10 +272,11 @@ void checkFrozen(const MapData& map, const std::vector<std::vector<int>>& covers
   if (!clearableIgnoringRanks(map, covers, &stuck)) {
     const size_t s = static_cast<size_t>(std::max(stuck, 0));
     const bool hammer = map.gameCardList[s].specialType == CardSpecial::Hammer;
-    sink.add(cardWhere(s), hammer ? "no order of plays lets this hammer turn face up while a frozen card is free "
-                                    "to take its blow"
-                                  : "no order of plays frees this frozen card: a hammer it needs either turns face up "
-                                    "while the card is already under another blow, or lies under cards that wait for it");
+    sink.add(cardWhere(s), hammer
+                               ? "no order of plays lets this hammer turn face up while a frozen card is free "
+                                 "to take its blow"
+                               : "no order of plays frees this frozen card: a hammer it needs either turns face up "
+                                 "while the card is already under another blow, or lies under cards that wait for it");
   }
 }
 
@@ -429,8 +431,8 @@ void checkGuidedCard(const GuidedCard& guide, const MapData& map, const std::vec
   const size_t i = *at;
   const CardData& c = map.gameCardList[i];
   if (!guidedKindFits(guide.level, c.specialType)) {
-    sink.add(cardWhere(i), "lies where the guide shows " + std::string(guide.what) + ", but it is a " +
-                               kindName(c.specialType));
+    sink.add(cardWhere(i),
+             "lies where the guide shows " + std::string(guide.what) + ", but it is a " + kindName(c.specialType));
     return;
   }
   if (!up[i]) {
@@ -466,20 +468,20 @@ void checkKindsTaught(int level, const MapData& map, Sink& sink) {
     const int kind = map.gameCardList[i].specialType;
     const int taught = teachingLevel(kind);
     if (taught > level)
-      sink.add(cardWhere(i), "a " + kindName(kind) + " before level " + std::to_string(taught) +
-                                 ", whose guide introduces it");
+      sink.add(cardWhere(i),
+               "a " + kindName(kind) + " before level " + std::to_string(taught) + ", whose guide introduces it");
   }
   for (const std::string& text : map.drawCardList) {
     auto entry = parseStockEntry(text);
     if (!entry) continue;
-    const int kind = entry->value == kStockWild      ? CardSpecial::Wild
-                     : entry->value == kStockRedWild ? CardSpecial::Red_Wild
+    const int kind = entry->value == kStockWild        ? CardSpecial::Wild
+                     : entry->value == kStockRedWild   ? CardSpecial::Red_Wild
                      : entry->value == kStockBlackWild ? CardSpecial::Black_Wild
                                                        : CardSpecial::Normal;
     const int taught = teachingLevel(kind);
     if (taught > level)
-      sink.add("stock entry \"" + text + "\"", "a " + kindName(kind) + " before level " + std::to_string(taught) +
-                                                   ", whose guide introduces it");
+      sink.add("stock entry \"" + text + "\"",
+               "a " + kindName(kind) + " before level " + std::to_string(taught) + ", whose guide introduces it");
   }
 }
 
@@ -652,9 +654,9 @@ AssetsReport checkAssets(const std::filesystem::path& assets) {
     // either page, so both must agree whether it is hard.
     if (previous && !previous->list.empty() && !page->list.empty() &&
         previous->list.back().difficulty != page->list.front().difficulty)
-      report.problems.push_back({name, recordWhere(0),
-                                 "difficulty differs from the same level " + std::to_string(kMapPages[p].first) +
-                                     " on the page before"});
+      report.problems.push_back(
+          {name, recordWhere(0),
+           "difficulty differs from the same level " + std::to_string(kMapPages[p].first) + " on the page before"});
     previous = std::move(page);
   }
 

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     std::cout << "\n";
   }
   std::cerr << "tarnvale-levelcheck: " << report.levelsChecked << " levels, " << report.pagesChecked
-            << " map pages and the mission catalogue in " << assets.string() << ": " << count.size()
-            << " broken file" << (count.size() == 1 ? "" : "s") << " (" << seconds << " s)\n";
+            << " map pages and the mission catalogue in " << assets.string() << ": " << count.size() << " broken file"
+            << (count.size() == 1 ? "" : "s") << " (" << seconds << " s)\n";
   return report.problems.empty() ? 0 : 1;
 }

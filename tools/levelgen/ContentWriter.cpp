@@ -27,9 +27,10 @@ std::string cardLine(const CardData& c) {
 }  // namespace
 
 std::string levelFileText(const MapData& map) {
-  std::string s = "{\n\"level\": " + std::to_string(map.level) + ",\n\"drawCardSize\": " +
-                  std::to_string(map.drawCardSize) + ",\n\"drawCardList\": [";
-  for (size_t i = 0; i < map.drawCardList.size(); ++i) s += (i ? ", " : "") + nlohmann::json(map.drawCardList[i]).dump();
+  std::string s = "{\n\"level\": " + std::to_string(map.level) +
+                  ",\n\"drawCardSize\": " + std::to_string(map.drawCardSize) + ",\n\"drawCardList\": [";
+  for (size_t i = 0; i < map.drawCardList.size(); ++i)
+    s += (i ? ", " : "") + nlohmann::json(map.drawCardList[i]).dump();
   s += "],\n\"gameCardList\": [\n";
   for (size_t i = 0; i < map.gameCardList.size(); ++i)
     s += cardLine(map.gameCardList[i]) + (i + 1 < map.gameCardList.size() ? ",\n" : "\n");

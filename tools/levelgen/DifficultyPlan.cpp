@@ -15,18 +15,9 @@ namespace tarnvale::levelgen {
 const std::vector<CurveAnchor>& difficultyCurve() {
   static const std::vector<CurveAnchor> curve = {
       //  level  cards     win rate
-      {1, 6, 6, 1.00},
-      {2, 12, 14, 1.00},
-      {3, 12, 16, 0.98},
-      {7, 14, 18, 0.96},
-      {20, 15, 21, 0.88},
-      {50, 16, 23, 0.77},
-      {100, 17, 25, 0.67},
-      {200, 18, 27, 0.59},
-      {400, 19, 29, 0.53},
-      {600, 20, 31, 0.48},
-      {800, 20, 32, 0.44},
-      {1000, 21, 34, 0.40},
+      {1, 6, 6, 1.00},     {2, 12, 14, 1.00},   {3, 12, 16, 0.98},   {7, 14, 18, 0.96},
+      {20, 15, 21, 0.88},  {50, 16, 23, 0.77},  {100, 17, 25, 0.67}, {200, 18, 27, 0.59},
+      {400, 19, 29, 0.53}, {600, 20, 31, 0.48}, {800, 20, 32, 0.44}, {1000, 21, 34, 0.40},
   };
   return curve;
 }
@@ -35,10 +26,16 @@ namespace {
 
 bool isGuided(int level) {
   switch (level) {
-    case 1: case 2: case 5: case 10: case 15: case 30: case 50: case 70: case 90:
-      return true;
-    default:
-      return false;
+    case 1:
+    case 2:
+    case 5:
+    case 10:
+    case 15:
+    case 30:
+    case 50:
+    case 70:
+    case 90: return true;
+    default: return false;
   }
 }
 
@@ -74,13 +71,11 @@ LevelMood levelMood(int level) {
 double targetWinRate(int level) {
   const double base = along(level, [](const CurveAnchor& a) { return a.winRate; });
   switch (levelMood(level)) {
-    case LevelMood::Hard:
-      return std::max(0.15, base * 0.55);
+    case LevelMood::Hard: return std::max(0.15, base * 0.55);
     case LevelMood::Relief:
       if (isGuided(level)) return std::max(base, 0.9);
       return std::min(0.97, base + (isHard(level - 1) ? 0.15 : 0.08));
-    case LevelMood::Ordinary:
-      break;
+    case LevelMood::Ordinary: break;
   }
   return base;
 }

@@ -11,7 +11,7 @@ namespace tarnvale::levelgen {
 /// One anchor of the curve; values between anchors are interpolated by level.
 struct CurveAnchor {
   int level;
-  int minCards;    ///< board size range
+  int minCards;  ///< board size range
   int maxCards;
   double winRate;  ///< greedy win rate aimed for on an ordinary level, without +5 cards
 };
@@ -42,7 +42,19 @@ struct KindSchedule {
 /// The kinds the generator places (double-rank, +2, coin, frozen with hammers, chained,
 /// wild, colour, coloured wild, arrows, double frozen, wild cards in the stock).
 enum class Feature {
-  PlusAK, PlusOther, Give, Coin, Ice, Chain, Wild, Colour, ColourWild, Arrow, IceDouble, StockWild, Count
+  PlusAK,
+  PlusOther,
+  Give,
+  Coin,
+  Ice,
+  Chain,
+  Wild,
+  Colour,
+  ColourWild,
+  Arrow,
+  IceDouble,
+  StockWild,
+  Count
 };
 const KindSchedule& kindSchedule(Feature f);
 

@@ -17,7 +17,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double H = 104;  // two cards side by side with a small gap
 constexpr double h = H / 2;
-constexpr double V = 70;   // a row half over the row behind it
+constexpr double V = 70;  // a row half over the row behind it
 
 double rad(double deg) { return deg * kPi / 180; }
 
@@ -70,9 +70,8 @@ struct Sketch {
 std::vector<Slot> unique(const std::vector<Slot>& in) {
   std::vector<Slot> out;
   for (const Slot& a : in) {
-    const bool dup = std::any_of(out.begin(), out.end(), [&](const Slot& b) {
-      return std::fabs(a.x - b.x) < 1 && std::fabs(a.y - b.y) < 1;
-    });
+    const bool dup = std::any_of(out.begin(), out.end(),
+                                 [&](const Slot& b) { return std::fabs(a.x - b.x) < 1 && std::fabs(a.y - b.y) < 1; });
     if (!dup) out.push_back(a);
   }
   return out;
@@ -139,8 +138,7 @@ std::vector<Slot> hexagon(int size) {
 
 std::vector<Slot> hourglass(int size) {
   Sketch k;
-  const std::vector<int> widths =
-      size == 0 ? std::vector<int>{4, 3, 2, 3, 4} : std::vector<int>{5, 4, 3, 2, 3, 4, 5};
+  const std::vector<int> widths = size == 0 ? std::vector<int>{4, 3, 2, 3, 4} : std::vector<int>{5, 4, 3, 2, 3, 4, 5};
   k.rows(widths, 0, size == 0 ? 80 : V);
   return k.s;
 }
@@ -529,7 +527,8 @@ std::vector<Slot> tree(int size) {
 
 std::vector<Slot> pagoda(int size) {
   Sketch k;
-  const std::vector<int> widths = size == 0 ? std::vector<int>{2, 4, 3, 5, 4, 6} : std::vector<int>{1, 3, 2, 4, 3, 5, 4, 6};
+  const std::vector<int> widths =
+      size == 0 ? std::vector<int>{2, 4, 3, 5, 4, 6} : std::vector<int>{1, 3, 2, 4, 3, 5, 4, 6};
   k.rows(widths, 300, size == 0 ? 90 : 72);
   return k.s;
 }
@@ -925,10 +924,11 @@ std::optional<Layout> makeLayout(const LayoutTemplate& t, int size, DrawOrder or
     linkCovers(cards);
     Layout out;
     out.family = t.name;
-    out.name = std::string(t.name) + "/" + std::to_string(size) + "/" + drawOrderName(order) + (mirrored ? "/mirrored" : "");
+    out.name =
+        std::string(t.name) + "/" + std::to_string(size) + "/" + drawOrderName(order) + (mirrored ? "/mirrored" : "");
     out.cards = std::move(cards);
-    out.faceUp = static_cast<int>(std::count_if(out.cards.begin(), out.cards.end(),
-                                                [](const CardData& c) { return c.preCardList.empty(); }));
+    out.faceUp = static_cast<int>(
+        std::count_if(out.cards.begin(), out.cards.end(), [](const CardData& c) { return c.preCardList.empty(); }));
     out.depth = longestChain(out.cards);
     return out;
   }

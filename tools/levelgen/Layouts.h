@@ -34,9 +34,9 @@ const char* drawOrderName(DrawOrder order);
 
 struct LayoutTemplate {
   const char* name;
-  int sizes;                         ///< size variants 0 .. sizes - 1
-  std::vector<DrawOrder> orders;     ///< draw orders worth playing
-  bool symmetric;                    ///< mirroring gives the same picture
+  int sizes;                      ///< size variants 0 .. sizes - 1
+  std::vector<DrawOrder> orders;  ///< draw orders worth playing
+  bool symmetric;                 ///< mirroring gives the same picture
   std::vector<Slot> (*build)(int size);
 };
 
@@ -45,11 +45,11 @@ const std::vector<LayoutTemplate>& layoutTemplates();
 
 /// A playable board picture: cards in draw order (index order), fitted into the table.
 struct Layout {
-  std::string name;  ///< "pyramid/2/bottom-front/mirrored"
-  std::string family;  ///< the template's name
+  std::string name;             ///< "pyramid/2/bottom-front/mirrored"
+  std::string family;           ///< the template's name
   std::vector<CardData> cards;  ///< positions, rotations and covering links; kinds all ordinary
-  int faceUp = 0;     ///< cards open when the round starts
-  int depth = 0;      ///< longest chain of covering cards
+  int faceUp = 0;               ///< cards open when the round starts
+  int depth = 0;                ///< longest chain of covering cards
 };
 
 /// Lays out one template in one size and order; nullopt when it does not fit into the

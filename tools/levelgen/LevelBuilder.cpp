@@ -1,8 +1,8 @@
 #include "tools/levelgen/LevelBuilder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <set>
 
@@ -60,7 +60,8 @@ std::vector<FeaturePick> featuresFor(int level, engine::Random& rng) {
     if (teachingFeatureLevel(static_cast<Feature>(f)) == level) picks.push_back({static_cast<Feature>(f), 1});
   std::vector<Feature> order;
   for (int f = 0; f < static_cast<int>(Feature::Count); ++f) order.push_back(static_cast<Feature>(f));
-  for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng.range(0, static_cast<int>(i)))]);
+  for (size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[static_cast<size_t>(rng.range(0, static_cast<int>(i)))]);
   for (Feature f : order) {
     if (static_cast<int>(picks.size()) >= most) break;
     const KindSchedule& k = kindSchedule(f);
@@ -97,7 +98,12 @@ struct Waste {
 class RankDesigner {
  public:
   RankDesigner(int level, std::vector<CardData>& cards, engine::Random& rng, double meanRun, bool allPairs)
-      : level_(level), cards_(cards), rng_(rng), meanRun_(meanRun), allPairs_(allPairs), n_(cards.size()),
+      : level_(level),
+        cards_(cards),
+        rng_(rng),
+        meanRun_(meanRun),
+        allPairs_(allPairs),
+        n_(cards.size()),
         flow_(kindsOf(cards), content::coveringCards(MapData{1, {}, 0, {}, cards}), level == 15) {
     for (size_t i = 0; i < n_; ++i) {
       fixed_.push_back(cards[i].point > 0);
@@ -129,7 +135,8 @@ class RankDesigner {
         // A player who sees equal plays most often takes the first one on the board, so the
         // design's way through takes it too, more often than not.
         auto choose = [&](const std::vector<int>& from) {
-          return rng_.value01() < 0.6 ? from.front() : from[static_cast<size_t>(rng_.range(0, static_cast<int>(from.size())))];
+          return rng_.value01() < 0.6 ? from.front()
+                                      : from[static_cast<size_t>(rng_.range(0, static_cast<int>(from.size())))];
         };
         if (!fits.empty()) pick = choose(fits);
         else if (!open.empty()) pick = choose(open);
@@ -291,7 +298,8 @@ template <class Pred>
 std::vector<int> slotsWhere(const std::vector<CardData>& cards, const std::set<int>& taken, Pred pred) {
   std::vector<int> out;
   for (size_t i = 0; i < cards.size(); ++i)
-    if (!taken.count(static_cast<int>(i)) && cards[i].specialType == Normal && pred(i)) out.push_back(static_cast<int>(i));
+    if (!taken.count(static_cast<int>(i)) && cards[i].specialType == Normal && pred(i))
+      out.push_back(static_cast<int>(i));
   return out;
 }
 
@@ -304,7 +312,7 @@ int takeOne(std::vector<int>& from, engine::Random& rng) {
 }
 
 struct GuideSlot {
-  int slot = -1;   ///< the card the guide is about, -1 for none
+  int slot = -1;  ///< the card the guide is about, -1 for none
   int kind = Normal;
 };
 
@@ -329,8 +337,9 @@ bool placeSpecials(int level, std::vector<CardData>& cards, const std::vector<Fe
   for (const FeaturePick& f : features) {
     int placed = 0;
     for (int k = 0; k < f.count; ++k) {
-      if (guide.slot >= 0 && k == 0 && (f.feature == Feature::Ice || f.feature == Feature::Wild ||
-                                        f.feature == Feature::Colour || f.feature == Feature::ColourWild)) {
+      if (guide.slot >= 0 && k == 0 &&
+          (f.feature == Feature::Ice || f.feature == Feature::Wild || f.feature == Feature::Colour ||
+           f.feature == Feature::ColourWild)) {
         ++placed;
         continue;  // the guided card is this one
       }
@@ -353,7 +362,8 @@ bool placeSpecials(int level, std::vector<CardData>& cards, const std::vector<Fe
           auto hidden = slotsWhere(cards, taken, [&](size_t i) {
             if (up[i]) return false;
             // On level 15 the +2 card turns early: under one card that is open from the start.
-            if (level == 15) return cards[i].preCardList.size() == 1 && up[static_cast<size_t>(cards[i].preCardList[0])];
+            if (level == 15)
+              return cards[i].preCardList.size() == 1 && up[static_cast<size_t>(cards[i].preCardList[0])];
             return true;
           });
           slot = takeOne(hidden, rng);
@@ -377,9 +387,7 @@ bool placeSpecials(int level, std::vector<CardData>& cards, const std::vector<Fe
         case Feature::PlusAK:
         case Feature::PlusOther:
         case Feature::StockWild:
-        case Feature::Count:
-          placed = f.count;
-          break;
+        case Feature::Count: placed = f.count; break;
       }
       if (slot < 0) break;
       setKind(slot, kind);
@@ -428,9 +436,8 @@ bool placeSpecials(int level, std::vector<CardData>& cards, const std::vector<Fe
       cards[static_cast<size_t>(f)].specialType = Normal;
     }
   }
-  const bool anyFrozen = std::any_of(cards.begin(), cards.end(), [](const CardData& c) {
-    return content::isFrozenKind(c.specialType);
-  });
+  const bool anyFrozen =
+      std::any_of(cards.begin(), cards.end(), [](const CardData& c) { return content::isFrozenKind(c.specialType); });
   for (const FeaturePick& f : features)
     if ((f.feature == Feature::Ice || f.feature == Feature::IceDouble) && !anyFrozen) {
       why = "no room for the hammers";
@@ -563,7 +570,8 @@ std::optional<MapData> makeCandidate(int level, std::vector<CardData> cards, con
     if (f.feature == Feature::StockWild) {
       // A wild card somewhere in the lower half of the stock: a help that comes late.
       const int pos = rng.range(0, std::max(1, range.smallest / 2));
-      const int value = level >= kindSchedule(Feature::ColourWild).firstLevel ? kStockWild + rng.range(0, 3) : kStockWild;
+      const int value =
+          level >= kindSchedule(Feature::ColourWild).firstLevel ? kStockWild + rng.range(0, 3) : kStockWild;
       map.drawCardList.push_back(std::to_string(pos) + "#" + std::to_string(value));
     }
   if (level == 5) {
@@ -663,7 +671,8 @@ BuiltLevel LevelBuilder::build(int level) {
     if (guide) {
       auto placed = placeOnSpot(layout, *guide, rng);
       if (!placed) {
-        if (options_.explain) std::fprintf(stderr, "level %d, %s: no open card fits the guide's spot\n", level, layout.name.c_str());
+        if (options_.explain)
+          std::fprintf(stderr, "level %d, %s: no open card fits the guide's spot\n", level, layout.name.c_str());
         continue;
       }
       cards = std::move(placed->first);
@@ -711,12 +720,12 @@ MapData levelOne() {
     int color, point;
   };
   const Card board[] = {
-      {-56, 111, 4, 13},   // king of spades, under the two cards below it
-      {-110, 0, 2, 12},    // queen of clubs
-      {-8, 0, 1, 7},       // seven of diamonds
-      {94, 0, 3, 10},      // ten of hearts
-      {41, -111, 4, 6},    // six of spades: step 1_2
-      {-56, -111, 3, 5},   // five of hearts: step 1_1
+      {-56, 111, 4, 13},  // king of spades, under the two cards below it
+      {-110, 0, 2, 12},   // queen of clubs
+      {-8, 0, 1, 7},      // seven of diamonds
+      {94, 0, 3, 10},     // ten of hearts
+      {41, -111, 4, 6},   // six of spades: step 1_2
+      {-56, -111, 3, 5},  // five of hearts: step 1_1
   };
   MapData map;
   map.level = 1;
@@ -732,7 +741,7 @@ MapData levelOne() {
   linkCovers(map.gameCardList);
   // Stock, top first: the 4 of clubs turns first, then the two jacks.
   const int stockTopFirst[] = {cardCode(2, 4), cardCode(1, 11), cardCode(4, 11), cardCode(2, 9),
-                               cardCode(3, 8),  cardCode(1, 12), cardCode(4, 3),  cardCode(3, 1)};
+                               cardCode(3, 8), cardCode(1, 12), cardCode(4, 3),  cardCode(3, 1)};
   map.drawCardSize = openingStock(1, static_cast<int>(map.gameCardList.size()));
   for (int i = 0; i < map.drawCardSize; ++i)
     map.drawCardList.push_back(std::to_string(map.drawCardSize - 1 - i) + "#" + std::to_string(stockTopFirst[i] + 1));

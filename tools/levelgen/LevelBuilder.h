@@ -18,19 +18,19 @@ namespace tarnvale::levelgen {
 
 struct BuiltLevel {
   MapData map;
-  std::string layout;     ///< layout name, for the generator's report
-  double target = 0;      ///< aimed-for win rate
-  WinEstimate estimate;   ///< of the chosen candidate
+  std::string layout;    ///< layout name, for the generator's report
+  double target = 0;     ///< aimed-for win rate
+  WinEstimate estimate;  ///< of the chosen candidate
   LevelMood mood = LevelMood::Ordinary;
-  int candidates = 0;     ///< valid candidates compared
+  int candidates = 0;  ///< valid candidates compared
 };
 
 struct BuildOptions {
   uint64_t seed = 20261223;
-  int candidates = 14;     ///< boards tried per level
-  int games = 60;          ///< quick games per candidate
-  int add5Budget = 1;      ///< +5 uses allowed in the "with +5" estimate
-  bool explain = false;    ///< say on stderr why candidates were refused
+  int candidates = 14;   ///< boards tried per level
+  int games = 60;        ///< quick games per candidate
+  int add5Budget = 1;    ///< +5 uses allowed in the "with +5" estimate
+  bool explain = false;  ///< say on stderr why candidates were refused
 };
 
 class LevelBuilder {

@@ -15,8 +15,8 @@ namespace tarnvale::levelgen {
 
 struct PlayOutcome {
   bool won = false;
-  int plays = 0;    ///< board cards played
-  int draws = 0;    ///< stock cards drawn
+  int plays = 0;  ///< board cards played
+  int draws = 0;  ///< stock cards drawn
   int add5Used = 0;
 };
 
@@ -28,8 +28,8 @@ PlayOutcome quickPlay(int level, const MapData& map, uint64_t seed, int add5Budg
 
 struct WinEstimate {
   int games = 0;
-  int wins = 0;         ///< without +5 cards
-  int winsWithAdd5 = 0; ///< with the +5 budget
+  int wins = 0;          ///< without +5 cards
+  int winsWithAdd5 = 0;  ///< with the +5 budget
   double rate() const { return games ? static_cast<double>(wins) / games : 0; }
   double rateWithAdd5() const { return games ? static_cast<double>(winsWithAdd5) / games : 0; }
 };

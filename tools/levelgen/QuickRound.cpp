@@ -12,15 +12,22 @@ namespace tarnvale::levelgen {
 using namespace CardSpecial;
 
 QuickRound::QuickRound(int level, const MapData& map, uint64_t seed)
-    : level_(level), rng_(seed), tier_(guaranteedTier(level)),
+    : level_(level),
+      rng_(seed),
+      tier_(guaranteedTier(level)),
       flow_(kindsOf(map), content::coveringCards(map), level == 15) {
   for (int c = 0; c < 52; ++c) deck_.push_back(c);
   deal(map);
 }
 
 QuickRound::QuickRound(int level, const MapData& map, const Deal& deal, RoundChance& chance)
-    : level_(level), rng_(0), chance_(&chance), tier_(guaranteedTier(level)),
-      flow_(kindsOf(map), content::coveringCards(map), level == 15), faces_(deal.board), stock_(deal.stock),
+    : level_(level),
+      rng_(0),
+      chance_(&chance),
+      tier_(guaranteedTier(level)),
+      flow_(kindsOf(map), content::coveringCards(map), level == 15),
+      faces_(deal.board),
+      stock_(deal.stock),
       hitType_(deal.hitType) {
   open();
 }
@@ -187,9 +194,8 @@ int QuickRound::choosePlay(TieBreak tieBreak) const {
     faces.push_back(face(i));
     tappable.push_back(flow_.playable(i) ? 1 : 0);
   }
-  const std::vector<int>& runs = greedyRuns(faces, tappable, waste_,
-                                            chainBreakAllowed(historySize(), static_cast<int>(stock_.size())),
-                                            scratch_.look);
+  const std::vector<int>& runs = greedyRuns(
+      faces, tappable, waste_, chainBreakAllowed(historySize(), static_cast<int>(stock_.size())), scratch_.look);
   int best = -1, bestRun = 0, bestTurns = 0;
   for (size_t k = 0; k < open.size(); ++k) {
     if (runs[k] == 0) continue;
@@ -225,8 +231,7 @@ void QuickRound::tap(int i) {
       }
       moveArrows(-1);
       return;
-    case OnPlay::ToWaste:
-      break;
+    case OnPlay::ToWaste: break;
   }
   const CardFace played = face(i);
   moveArrows(i);

@@ -25,8 +25,8 @@
 #include "tools/levelcheck/ContentRules.h"
 #include "tools/levelgen/ContentWriter.h"
 #include "tools/levelgen/DifficultyPlan.h"
-#include "tools/levelgen/LevelBuilder.h"
 #include "tools/levelgen/Layouts.h"
+#include "tools/levelgen/LevelBuilder.h"
 
 namespace {
 
@@ -94,9 +94,7 @@ bool writeIfChanged(const std::filesystem::path& file, const std::string& text, 
   return true;
 }
 
-const char* moodName(LevelMood m) {
-  return m == LevelMood::Hard ? "hard" : m == LevelMood::Relief ? "relief" : "";
-}
+const char* moodName(LevelMood m) { return m == LevelMood::Hard ? "hard" : m == LevelMood::Relief ? "relief" : ""; }
 
 // Win rates by band of 50 levels, the hard levels apart.
 struct Band {
@@ -106,8 +104,8 @@ struct Band {
 };
 
 void printBands(const std::vector<Band>& bands) {
-  std::printf("%-11s %6s %8s %8s %8s | %5s %8s %8s %8s | %s\n", "levels", "count", "aim", "won", "won+5", "hard",
-              "aim", "won", "won+5", "never won with +5");
+  std::printf("%-11s %6s %8s %8s %8s | %5s %8s %8s %8s | %s\n", "levels", "count", "aim", "won", "won+5", "hard", "aim",
+              "won", "won+5", "never won with +5");
   for (size_t b = 0; b < bands.size(); ++b) {
     const Band& x = bands[b];
     if (!x.levels) continue;
@@ -152,7 +150,8 @@ int writeAll(const Args& a) {
                 built.target, built.estimate.rate(), built.estimate.rateWithAdd5(), built.map.gameCardList.size(),
                 built.layout.c_str());
     ok = writeIfChanged(a.assets / "Maps" / ("map" + std::to_string(level) + ".json"), levelFileText(built.map),
-                        written) && ok;
+                        written) &&
+         ok;
   }
   // Map pages: the hard marks and rewards follow the plan; every page ends with its chest.
   // A run for some levels only leaves the pages and the catalogue as they are.
@@ -195,9 +194,10 @@ int estimate(const Args& a) {
     addToBand(smarter, level, levelMood(level), targetWinRate(level),
               estimateWins(level, *map, a.estimateGames, seed, a.build.add5Budget, TieBreak::MostUncovered));
   }
-  std::printf("quick greedy estimate of %s (%d games per level, +5 budget %d), first card in board order among\n"
-              "equal plays (as tarnvale-sim plays):\n",
-              a.assets.string().c_str(), a.estimateGames, a.build.add5Budget);
+  std::printf(
+      "quick greedy estimate of %s (%d games per level, +5 budget %d), first card in board order among\n"
+      "equal plays (as tarnvale-sim plays):\n",
+      a.assets.string().c_str(), a.estimateGames, a.build.add5Budget);
   printBands(bands);
   std::printf("\nthe same, taking the play that turns the most cards among equal plays:\n");
   printBands(smarter);

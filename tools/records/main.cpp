@@ -14,8 +14,8 @@
 #include "engine/core/Files.h"
 #include "game/records/DataFolderLock.h"
 #include "game/records/RecordsConfig.h"
-#include "tools/records/RecordsJson.h"
 #include "game/records/SaveFile.h"
+#include "tools/records/RecordsJson.h"
 
 namespace {
 

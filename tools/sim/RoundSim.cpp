@@ -14,9 +14,9 @@
 #include "game/records/RecordsContext.h"
 #include "game/table/CardKinds.h"
 #include "game/table/ConstValue.h"
-#include "game/table/GreedyPlay.h"
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
+#include "game/table/GreedyPlay.h"
 #include "game/tutorial/GameGrade.h"
 #include "shell/GameBoot.h"
 #include "shell/GameGlobals.h"
@@ -87,7 +87,8 @@ std::optional<std::vector<Action>> parseScript(const std::string& text, std::str
         line = item.get<std::string>();
       } else if (item.is_object() && item.contains("action") && item["action"].is_string()) {
         line = item["action"].get<std::string>();
-        if (item.contains("key") && item["key"].is_number_integer()) line += " " + std::to_string(item["key"].get<int>());
+        if (item.contains("key") && item["key"].is_number_integer())
+          line += " " + std::to_string(item["key"].get<int>());
         if (item.contains("seconds") && item["seconds"].is_number()) line += " " + item["seconds"].dump();
       } else {
         if (error) *error = "script entry " + item.dump() + " is neither a string nor an action object";
@@ -169,8 +170,7 @@ std::optional<std::string> RoundSim::blockedReason(Node* target) const {
   // With both panels down and nothing opened over the table since the opening, no tap is
   // caught on its way (the hit test below walks the whole scene, so skip it then).
   const GameControl& g = game();
-  if (!g.panel->activeInHierarchy() && !g.gamePanel->activeInHierarchy() &&
-      g.node().childCount() == layoutChildren_)
+  if (!g.panel->activeInHierarchy() && !g.gamePanel->activeInHierarchy() && g.node().childCount() == layoutChildren_)
     return std::nullopt;
   const engine::Vec2 p = engine::Input::nodeCentre(*target);
   Node* hit = engine_->input().hitTest(p);
@@ -214,12 +214,9 @@ std::optional<std::string> RoundSim::pressTool(Node* button, const char* name) {
   if (b && !b->interactable()) return std::string(name) + " button is not ready";
   GameControl& g = game();
   bool ok = false;
-  if (button == g.undoBtn)
-    ok = g.onUndoClick();
-  else if (button == g.wildBtn)
-    ok = g.onWildClick();
-  else
-    ok = g.onAdd5CardClick();
+  if (button == g.undoBtn) ok = g.onUndoClick();
+  else if (button == g.wildBtn) ok = g.onWildClick();
+  else ok = g.onAdd5CardClick();
   if (!ok) return std::string("the table refused it");
   return std::nullopt;
 }
@@ -233,27 +230,16 @@ std::optional<std::string> RoundSim::perform(const Action& a) {
         refused = "no board card " + std::to_string(a.key);
       else if (Card* c = g.gameCards[static_cast<size_t>(a.key)].get(); !c)
         refused = "card " + std::to_string(a.key) + " has left the board";
-      else
-        refused = tapCard(c);
+      else refused = tapCard(c);
       break;
     case Action::Kind::Draw:
-      if (g.drawCards.empty() || !g.drawCards.back())
-        refused = std::string("the stock is empty");
-      else
-        refused = tapCard(g.drawCards.back().get());
+      if (g.drawCards.empty() || !g.drawCards.back()) refused = std::string("the stock is empty");
+      else refused = tapCard(g.drawCards.back().get());
       break;
-    case Action::Kind::Undo:
-      refused = pressTool(g.undoBtn, "undo");
-      break;
-    case Action::Kind::Wild:
-      refused = pressTool(g.wildBtn, "wild");
-      break;
-    case Action::Kind::Add5:
-      refused = pressTool(g.add5Btn, "+5");
-      break;
-    case Action::Kind::Wait:
-      advance(a.seconds);
-      break;
+    case Action::Kind::Undo: refused = pressTool(g.undoBtn, "undo"); break;
+    case Action::Kind::Wild: refused = pressTool(g.wildBtn, "wild"); break;
+    case Action::Kind::Add5: refused = pressTool(g.add5Btn, "+5"); break;
+    case Action::Kind::Wait: advance(a.seconds); break;
   }
   waitIdle();
   return refused;
@@ -302,9 +288,9 @@ Card* RoundSim::bestPlay() const {
     tappable.push_back(c->canClick ? 1 : 0);
   }
   GreedyScratch scratch;
-  const std::vector<int>& runs =
-      greedyRuns(pool, tappable, waste->face(),
-                 chainBreakAllowed(static_cast<int>(g.undoCards.size()), static_cast<int>(g.drawCards.size())), scratch);
+  const std::vector<int>& runs = greedyRuns(
+      pool, tappable, waste->face(),
+      chainBreakAllowed(static_cast<int>(g.undoCards.size()), static_cast<int>(g.drawCards.size())), scratch);
   std::vector<std::pair<int, Card*>> plays;
   for (size_t i = 0; i < cards.size(); ++i)
     if (runs[i] > 0) plays.emplace_back(runs[i], cards[i]);

@@ -16,7 +16,7 @@
 namespace engine {
 class Engine;
 class Node;
-}
+}  // namespace engine
 
 namespace tarnvale {
 
@@ -28,9 +28,9 @@ namespace sim {
 /// One player action of a script.
 struct Action {
   enum class Kind { Tap, Draw, Undo, Wild, Add5, Wait } kind = Kind::Draw;
-  int key = 0;         ///< Tap: board card key
-  float seconds = 0;   ///< Wait
-  std::string text;    ///< as written, for the output
+  int key = 0;        ///< Tap: board card key
+  float seconds = 0;  ///< Wait
+  std::string text;   ///< as written, for the output
 };
 
 /// Parses a script: one action per line ("tap 3", "draw", "undo", "wild", "add5",
@@ -41,7 +41,7 @@ std::optional<std::vector<Action>> parseScript(const std::string& text, std::str
 struct SimOptions {
   std::filesystem::path assets;
   std::optional<std::filesystem::path> dataDir;  ///< records on disk; none: in memory
-  float frameSeconds = 0.25f;                     ///< virtual-clock step
+  float frameSeconds = 0.25f;                    ///< virtual-clock step
 };
 
 class RoundSim {

@@ -106,7 +106,8 @@ int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
       data.coin = 10'000'000;
       data.freeUndo = data.freeWild = data.freeAdd5 = true;
       tarnvale::TimeManger::GetTimeInfo() = tarnvale::TimeInfo();
-      const uint64_t s = static_cast<uint64_t>(seed) * 1000003u + static_cast<uint64_t>(lv) * 1009u + static_cast<uint64_t>(k);
+      const uint64_t s =
+          static_cast<uint64_t>(seed) * 1000003u + static_cast<uint64_t>(lv) * 1009u + static_cast<uint64_t>(k);
       if (!sim.open(static_cast<int>(lv), s)) break;
       ++started;
       ++rounds;
@@ -134,7 +135,10 @@ int autoplay(std::map<std::string, std::string>& args, SimOptions options) {
     std::cout << nlohmann::json{{"digest", hex}, {"rounds", rounds}}.dump() << "\n";
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << nlohmann::json{{"rounds", rounds}, {"wallSeconds", wall}, {"roundsPerSecond", wall > 0 ? static_cast<double>(rounds) / wall : 0}}.dump()
+  std::cout << nlohmann::json{{"rounds", rounds},
+                              {"wallSeconds", wall},
+                              {"roundsPerSecond", wall > 0 ? static_cast<double>(rounds) / wall : 0}}
+                   .dump()
             << "\n";
   return 0;
 }

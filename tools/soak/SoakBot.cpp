@@ -23,15 +23,14 @@
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
 #include "game/table/Card.h"
+#include "game/table/CardKinds.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameConfig.h"
 #include "game/table/GameControl.h"
-#include "game/table/CardKinds.h"
 #include "game/table/GreedyPlay.h"
 #include "services/LocalAdScreen.h"
 #include "shell/GameBoot.h"
 #include "shell/GameGlobals.h"
-#include "uikit/SoundBank.h"
 #include "uikit/SoundBank.h"
 
 namespace tarnvale::soak {
@@ -55,9 +54,9 @@ bool isVideo(const std::string& name) {
 // Buttons the player also leaves alone when nothing better is on screen: the sound
 // switches, the tools and the corner (used on purpose only), and the home screen's own
 // buttons, which open windows rather than move the game on.
-constexpr std::array<const char*, 16> kLeaveAlone = {"musiceBtn", "soundBtn",     "setBtn",     "quitBtn", "undoBtn",
-                                                     "wildBtn",   "add5Btn",      "loginBtn",   "titleBtn", "startBtn",
-                                                     "starCheckBtn", "harvestBtn", "taskBtn", "streakBtn", "packBtn", "lifeBtn"};
+constexpr std::array<const char*, 16> kLeaveAlone = {
+    "musiceBtn", "soundBtn", "setBtn",       "quitBtn",    "undoBtn", "wildBtn",   "add5Btn", "loginBtn",
+    "titleBtn",  "startBtn", "starCheckBtn", "harvestBtn", "taskBtn", "streakBtn", "packBtn", "lifeBtn"};
 
 bool leftAlone(const std::string& name) {
   return isVideo(name) || std::find(kLeaveAlone.begin(), kLeaveAlone.end(), name) != kLeaveAlone.end();
@@ -98,7 +97,8 @@ void SoakBot::boot() {
   if (options_.verbose) engine::Log::setMinLevel(engine::LogLevel::Debug);
   engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
     if (options_.verbose) std::cerr << "[" << std::fixed << std::setprecision(2) << now_ << "] " << line << "\n";
-    if (level >= engine::LogLevel::Warn) fault("log at t=" + std::to_string(static_cast<int>(now_)) + " s: " + std::string(line));
+    if (level >= engine::LogLevel::Warn)
+      fault("log at t=" + std::to_string(static_cast<int>(now_)) + " s: " + std::string(line));
   });
   resetGameGlobals();  // a fresh launch, whatever ran in this process before
   RecordsContext::setDataFolder(options_.dataDir);
@@ -140,8 +140,15 @@ std::optional<Vec2> SoakBot::reachPoint(Node* node) const {
   node->localRect(l, b, r, t);
   // The centre first, then the rest of the node's face: a card half under its neighbour
   // is tapped where it shows.
-  static constexpr std::array<std::pair<float, float>, 9> kSpots = {
-      {{0.5f, 0.5f}, {0.5f, 0.8f}, {0.5f, 0.2f}, {0.2f, 0.5f}, {0.8f, 0.5f}, {0.2f, 0.8f}, {0.8f, 0.8f}, {0.2f, 0.2f}, {0.8f, 0.2f}}};
+  static constexpr std::array<std::pair<float, float>, 9> kSpots = {{{0.5f, 0.5f},
+                                                                     {0.5f, 0.8f},
+                                                                     {0.5f, 0.2f},
+                                                                     {0.2f, 0.5f},
+                                                                     {0.8f, 0.5f},
+                                                                     {0.2f, 0.8f},
+                                                                     {0.8f, 0.8f},
+                                                                     {0.2f, 0.2f},
+                                                                     {0.8f, 0.2f}}};
   for (const auto& [fx, fy] : kSpots) {
     const Vec2 p = node->localToWorld({l + (r - l) * fx, b + (t - b) * fy});
     if (p.x < -kCanvasHalfW || p.x > kCanvasHalfW || p.y < -kCanvasHalfH || p.y > kCanvasHalfH) continue;
@@ -186,8 +193,8 @@ void SoakBot::tap(const Target& t, const std::string& what) {
   }
   lastTapAt_ = now_;
   if (options_.verbose)
-    std::cerr << "[" << std::fixed << std::setprecision(2) << now_ << "] soak: tap " << what << " at \"" << t.node->path()
-              << "\"\n";
+    std::cerr << "[" << std::fixed << std::setprecision(2) << now_ << "] soak: tap " << what << " at \""
+              << t.node->path() << "\"\n";
   driver_->tap(t.point);
   lastAction_ = now_;
 }
@@ -230,7 +237,8 @@ bool SoakBot::playCard(GameControl& g) {
       playable.push_back(c);
   // Some variety in which fitting card goes first, from the run's seed; then the cards that
   // start the longest run of plays go first, as a player who looks a few cards ahead.
-  if (!playable.empty()) std::rotate(playable.begin(), playable.begin() + static_cast<long>(rng_() % playable.size()), playable.end());
+  if (!playable.empty())
+    std::rotate(playable.begin(), playable.begin() + static_cast<long>(rng_() % playable.size()), playable.end());
   if (const Card* waste = g.curCard.get(); waste && playable.size() > 1) {
     std::vector<CardFace> open;
     std::vector<char> tappable;
@@ -252,7 +260,8 @@ bool SoakBot::playCard(GameControl& g) {
         }
       return 0;
     };
-    std::stable_sort(playable.begin(), playable.end(), [&](const Card* a, const Card* b) { return runOf(a) > runOf(b); });
+    std::stable_sort(playable.begin(), playable.end(),
+                     [&](const Card* a, const Card* b) { return runOf(a) > runOf(b); });
   }
   for (Card* c : playable)
     if (auto p = reachPoint(&c->node())) {
@@ -351,7 +360,8 @@ void SoakBot::checkMissions() {
   const TimeInfo& info = TimeManger::GetTimeInfo();
   if (info.packetLv < 0 || info.packetLv > kPacksPerDay)
     fault("the day's sticker packs stand at " + std::to_string(info.packetLv));
-  if (info.completeMissionNum < 0) fault("the day's completed missions stand at " + std::to_string(info.completeMissionNum));
+  if (info.completeMissionNum < 0)
+    fault("the day's completed missions stand at " + std::to_string(info.completeMissionNum));
   if (info.changeCount < 0 || info.changeCount > kChangesCounted)
     fault("the day's paid changes stand at " + std::to_string(info.changeCount));
   if (info.packetLv > seenPackets_ && info.taskDay == missionDay_ && info.packetLv != seenPackets_ + 1)
@@ -366,7 +376,8 @@ void SoakBot::checkMissions() {
   const auto& held = TaskManager::curTaskLists;
   if (!held.empty() && held.size() != 3) fault("the player holds " + std::to_string(held.size()) + " missions");
   for (const Task& t : held)
-    if (t.id < 1 || t.id > 13 || t.id == 6 || t.targetNum <= 0) fault("a held mission of kind " + std::to_string(t.id) + " cannot be right");
+    if (t.id < 1 || t.id > 13 || t.id == 6 || t.targetNum <= 0)
+      fault("a held mission of kind " + std::to_string(t.id) + " cannot be right");
 }
 
 bool SoakBot::actHome(const std::vector<Target>& buttons) {
@@ -406,7 +417,8 @@ bool SoakBot::actHome(const std::vector<Target>& buttons) {
     // Now and then the player looks at one of the home screen's features first.
     if (!explored_) {
       explored_ = true;
-      static const std::array<const char*, 6> kFeatures = {"harvestBtn", "taskBtn", "streakBtn", "packBtn", "lifeBtn", "starCheckBtn"};
+      static const std::array<const char*, 6> kFeatures = {"harvestBtn", "taskBtn", "streakBtn",
+                                                           "packBtn",    "lifeBtn", "starCheckBtn"};
       if (rng_() % 3 == 0)
         if (const Target* f = named(buttons, kFeatures[rng_() % kFeatures.size()])) {
           tap(*f, f->node->name());
@@ -496,12 +508,9 @@ bool SoakBot::act() {
   const std::string scene = engine_->scenes().current();
   bool done = false;
   waiting_ = false;
-  if (scene == "StartScene")
-    done = actStart(buttons);
-  else if (scene == "MainScene")
-    done = actHome(buttons);
-  else if (scene == "GameScene")
-    done = actRound(buttons);
+  if (scene == "StartScene") done = actStart(buttons);
+  else if (scene == "MainScene") done = actHome(buttons);
+  else if (scene == "GameScene") done = actRound(buttons);
   if (done || waiting_) return done;
   // Something in front the player has no rule for (a guide step waiting for a tap): the
   // frontmost button that is not one of the screen's own.
@@ -536,7 +545,8 @@ void SoakBot::checkRecords() {
     if (data.curlevel < seenLevel_)
       fault("the level went back from " + std::to_string(seenLevel_) + " to " + std::to_string(data.curlevel));
     else if (!wonSinceLevelChange_)
-      fault("the level moved from " + std::to_string(seenLevel_) + " to " + std::to_string(data.curlevel) + " without a win");
+      fault("the level moved from " + std::to_string(seenLevel_) + " to " + std::to_string(data.curlevel) +
+            " without a win");
     else if (data.curlevel != seenLevel_ + 1)
       fault("one win moved the level from " + std::to_string(seenLevel_) + " to " + std::to_string(data.curlevel));
     seenLevel_ = data.curlevel;
@@ -578,7 +588,10 @@ std::string SoakBot::describeScreen() const {
   if (buttons.empty()) out << " none";
   for (const auto& b : buttons) out << " " << b.node->name();
   if (GameControl* g = ConstValue::gameControl.get())
-    out << ", round " << (g->roundWon() ? "won" : g->roundStarted() ? "running" : "not started")
+    out << ", round "
+        << (g->roundWon()       ? "won"
+            : g->roundStarted() ? "running"
+                                : "not started")
         << (g->isIdle() ? " and idle" : " and busy") << ", stock " << g->drawCards.size();
   return out.str();
 }
@@ -608,13 +621,14 @@ std::vector<std::string> SoakBot::run(const std::function<void(const LevelReport
     while (reported < finished_.size()) onLevel(finished_[reported++]);
     if (!finished_.empty() && finished_.back().level >= options_.lastLevel && !current_) break;
     if (current_ && now_ - levelStart_ > options_.levelSeconds)
-      fault("level " + std::to_string(current_->level) + " is not done after " + std::to_string(static_cast<int>(options_.levelSeconds)) +
-            " s of game time; " + describeScreen());
+      fault("level " + std::to_string(current_->level) + " is not done after " +
+            std::to_string(static_cast<int>(options_.levelSeconds)) + " s of game time; " + describeScreen());
     if (current_ && current_->rounds > options_.maxRounds)
-      fault("level " + std::to_string(current_->level) + " not won in " + std::to_string(options_.maxRounds) + " rounds");
+      fault("level " + std::to_string(current_->level) + " not won in " + std::to_string(options_.maxRounds) +
+            " rounds");
     if (now_ - lastAction_ > options_.stuckSeconds) {
-      fault("stuck: nothing to tap for " + std::to_string(static_cast<int>(options_.stuckSeconds)) + " s of game time; " +
-            describeScreen());
+      fault("stuck: nothing to tap for " + std::to_string(static_cast<int>(options_.stuckSeconds)) +
+            " s of game time; " + describeScreen());
       break;
     }
     if (now_ < nextThink_) continue;

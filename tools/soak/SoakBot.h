@@ -52,12 +52,12 @@ struct SoakOptions {
 struct LevelReport {
   int level = 0;
   bool won = false;
-  int rounds = 0;       ///< rounds started for it (given-up ones included)
-  double seconds = 0;   ///< game time from its first round to the home screen after it
-  size_t nodes = 0;     ///< live nodes on the settled home screen afterwards
-  size_t tweens = 0;    ///< running tweens there
-  int freeVideos = 0;   ///< free-coin videos watched to pay for its rounds
-  int coins = 0;        ///< coins left on the settled home screen afterwards
+  int rounds = 0;      ///< rounds started for it (given-up ones included)
+  double seconds = 0;  ///< game time from its first round to the home screen after it
+  size_t nodes = 0;    ///< live nodes on the settled home screen afterwards
+  size_t tweens = 0;   ///< running tweens there
+  int freeVideos = 0;  ///< free-coin videos watched to pay for its rounds
+  int coins = 0;       ///< coins left on the settled home screen afterwards
 };
 
 class SoakBot {
@@ -119,24 +119,24 @@ class SoakBot {
   std::mt19937_64 rng_;
   std::vector<std::string> faults_;
 
-  double now_ = 0;              ///< game time since the boot
-  double lastAction_ = 0;       ///< when the player last found something to do
-  double nextThink_ = 0;        ///< the player looks at the screen again then
-  std::string lastTapKey_;      ///< what was tapped last and how the screen looked
-  int sameTaps_ = 0;            ///< taps in a row on the same thing with no change
-  double firstSameTap_ = 0;     ///< when the first of them was
+  double now_ = 0;           ///< game time since the boot
+  double lastAction_ = 0;    ///< when the player last found something to do
+  double nextThink_ = 0;     ///< the player looks at the screen again then
+  std::string lastTapKey_;   ///< what was tapped last and how the screen looked
+  int sameTaps_ = 0;         ///< taps in a row on the same thing with no change
+  double firstSameTap_ = 0;  ///< when the first of them was
   double lastTapAt_ = -1;
-  bool waiting_ = false;        ///< the round is busy with a move: the player waits
-  engine::NodeHandle lastCard_;                ///< the board card tapped last
-  std::vector<engine::NodeHandle> refused_;    ///< board cards the table said no to
-  std::string refusedTable_;                   ///< the table as it was then
+  bool waiting_ = false;                     ///< the round is busy with a move: the player waits
+  engine::NodeHandle lastCard_;              ///< the board card tapped last
+  std::vector<engine::NodeHandle> refused_;  ///< board cards the table said no to
+  std::string refusedTable_;                 ///< the table as it was then
   // The round the player is in.
   bool givingUp_ = false;
   int add5Bought_ = 0;
-  int toolUses_ = 0;            ///< undo and wild taps this round
-  bool explored_ = false;       ///< a home feature has been looked at on this visit
+  int toolUses_ = 0;       ///< undo and wild taps this round
+  bool explored_ = false;  ///< a home feature has been looked at on this visit
   int add5Budget_ = 0;
-  bool roundSeen_ = false;      ///< the current round scene has been counted
+  bool roundSeen_ = false;  ///< the current round scene has been counted
   bool wonSinceLevelChange_ = false;
   bool chestTapped_ = false;
   // The missions: the level whose visit is done, and what the day's counters were.
@@ -145,11 +145,13 @@ class SoakBot {
   int missionDay_ = -1;
   int seenPackets_ = 0;
   int seenCompleted_ = 0;
+
  public:
   /// What the run did with the missions, for the tool's summary.
   int missionVisits_ = 0;
   int missionChanges_ = 0;
   int missionDays_ = 0;
+
  private:
   /// The full star chest was opened since the level began: its 20 stars are gone by right.
   bool chestOpened_ = false;

@@ -23,8 +23,9 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: tarnvale-soak --levels A-B --seed S [--data-dir DIR] [--assets DIR] [--max-rounds N] [--verbose]\n"
-               "  --max-rounds N: rounds the player tries a level before that counts as stuck (default 20)\n";
+  std::cerr
+      << "usage: tarnvale-soak --levels A-B --seed S [--data-dir DIR] [--assets DIR] [--max-rounds N] [--verbose]\n"
+         "  --max-rounds N: rounds the player tries a level before that counts as stuck (default 20)\n";
   return 2;
 }
 
