@@ -13,11 +13,6 @@
 namespace tarnvale {
 namespace {
 
-int32_t localDateNumber(const engine::LocalClock& clock) {
-  constexpr int64_t kTicksPerDay = 864'000'000'000LL;
-  return static_cast<int32_t>(todayDate(clock).ticks / kTicksPerDay);
-}
-
 /// Clamps `field` into lo..hi with one log line; true when it changed.
 bool keepInRange(int32_t& field, int32_t lo, int32_t hi, const char* what) {
   if (field >= lo && field <= hi) return false;
@@ -78,18 +73,16 @@ bool checkHeldMissions(const std::vector<Task>& list, const TaskConfig& config) 
 bool missionDayDue(const TimeInfo& info, const engine::SettingsStore& settings, const engine::LocalClock& clock,
                    bool quiet) {
   if (info.taskDay == dayKey(clock)) return false;
-  const int32_t today = localDateNumber(clock);
-  const int32_t last = settings.getInt(kMissionDateKey, 0);
-  if (today > last) return true;
-  if (today < last && !quiet)
+  const DayAfterLast day = dayAfterLast(settings, kMissionDateKey, clock);
+  if (day == DayAfterLast::NewDay) return true;
+  if (day == DayAfterLast::ClockBehind && !quiet)
     engine::logInfo(
         "missions: the clock is behind the day of the last deal; the missions stay until that day has passed");
   return false;
 }
 
 void rememberMissionDay(engine::SettingsStore& settings, const engine::LocalClock& clock) {
-  settings.setInt(kMissionDateKey, localDateNumber(clock));
-  settings.flush();
+  rememberToday(settings, kMissionDateKey, clock);
 }
 
 }  // namespace tarnvale

@@ -1,5 +1,6 @@
 #include "game/records/TimeKeys.h"
 
+#include "engine/core/SettingsStore.h"
 #include "game/records/RecordsContext.h"
 
 namespace tarnvale {
@@ -15,6 +16,22 @@ DateValue todayDate(const engine::LocalClock& clock) {
   return {ticks - ticks % engine::kTicksPerDay, static_cast<uint8_t>(DateKind::Local)};
 }
 DateValue todayDate() { return todayDate(RecordsContext::clock()); }
+
+int32_t localDateNumber(const engine::LocalClock& clock) {
+  return static_cast<int32_t>(todayDate(clock).ticks / engine::kTicksPerDay);
+}
+
+DayAfterLast dayAfterLast(const engine::SettingsStore& settings, const char* key, const engine::LocalClock& clock) {
+  const int32_t today = localDateNumber(clock);
+  const int32_t last = settings.getInt(key, 0);
+  if (today > last) return DayAfterLast::NewDay;
+  return today == last ? DayAfterLast::SameDay : DayAfterLast::ClockBehind;
+}
+
+void rememberToday(engine::SettingsStore& settings, const char* key, const engine::LocalClock& clock) {
+  settings.setInt(key, localDateNumber(clock));
+  settings.flush();
+}
 
 int32_t secondsLeftToday(const engine::LocalClock& clock) {
   const int64_t sinceMidnight = (clock.nowTicks() % engine::kTicksPerDay) / engine::kTicksPerSecond;

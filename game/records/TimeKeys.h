@@ -7,6 +7,10 @@
 
 #include "engine/core/LocalClock.h"
 
+namespace engine {
+class SettingsStore;
+}  // namespace engine
+
 namespace tarnvale {
 
 /// How a stored date is to be read, kept in its top two bits.
@@ -37,6 +41,17 @@ int64_t secondStamp();
 /// Today's local date at midnight, of kind Local.
 DateValue todayDate(const engine::LocalClock& clock);
 DateValue todayDate();
+
+/// Whole days since 0001-01-01 of the local date (unlike the day key, it never repeats).
+int32_t localDateNumber(const engine::LocalClock& clock);
+
+/// A once-a-day event whose last local date is kept under a settings key (the day key alone
+/// repeats every year and comes back when the clock is set back): a new day only once the
+/// clock is past that date.
+enum class DayAfterLast { NewDay, SameDay, ClockBehind };
+DayAfterLast dayAfterLast(const engine::SettingsStore& settings, const char* key, const engine::LocalClock& clock);
+/// Keeps today as the event's last date under `key`, written at once.
+void rememberToday(engine::SettingsStore& settings, const char* key, const engine::LocalClock& clock);
 
 /// 86,400 minus the whole seconds since local midnight (1 to 86,400).
 int32_t secondsLeftToday(const engine::LocalClock& clock);

@@ -13,30 +13,23 @@
 
 namespace tarnvale {
 
-int32_t WelcomeBack::localDateNumber(const engine::LocalClock& clock) {
-  constexpr int64_t kTicksPerDay = 864'000'000'000LL;
-  return static_cast<int32_t>(todayDate(clock).ticks / kTicksPerDay);
-}
-
 bool WelcomeBack::giftDue(const TimeInfo& info, const engine::SettingsStore& settings,
                           const engine::LocalClock& clock) {
   if (info.welcomeDay < 0 || info.welcomeDay > 366)
     engine::logWarn("welcome back: the record's day " + std::to_string(info.welcomeDay) +
                     " is no day of the year; today's gift is given");
   if (info.welcomeDay == dayKey(clock)) return false;
-  const int32_t today = localDateNumber(clock);
-  const int32_t last = settings.getInt(kLastGiftDateKey, 0);
-  if (today > last) return true;
+  const DayAfterLast day = dayAfterLast(settings, kLastGiftDateKey, clock);
+  if (day == DayAfterLast::NewDay) return true;
   // Given today already (the day key was set aside, e.g. by a restored copy), or the clock
   // has been set back to before the day of the last gift.
-  if (today < last)
+  if (day == DayAfterLast::ClockBehind)
     engine::logInfo("welcome back: the clock is behind the day of the last gift; no gift until that day has passed");
   return false;
 }
 
 void WelcomeBack::rememberGift(engine::SettingsStore& settings, const engine::LocalClock& clock) {
-  settings.setInt(kLastGiftDateKey, localDateNumber(clock));
-  settings.flush();
+  rememberToday(settings, kLastGiftDateKey, clock);
 }
 
 void WelcomeBack::registerTemplateType() {

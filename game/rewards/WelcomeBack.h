@@ -34,8 +34,6 @@ class WelcomeBack : public GiftBox {
   static bool giftDue(const TimeInfo& info, const engine::SettingsStore& settings, const engine::LocalClock& clock);
   /// Remembers today as the day of the last gift (the day key itself goes to `welcomeDay`).
   static void rememberGift(engine::SettingsStore& settings, const engine::LocalClock& clock);
-  /// Whole days since 0001-01-01 of the local date.
-  static int32_t localDateNumber(const engine::LocalClock& clock);
 
  protected:
   /// Kinds 0 coins and 1 lives.
