@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,24 @@ inline std::string chainLevel() {
                                  {"position", {{"x", -150 + 150 * k}, {"y", 100}}},
                                  {"preCardList", nlohmann::json::array()}});
   return j.dump();
+}
+
+/// The shipped service settings with the local ad service's readiness set to `ready`
+/// ("always", "never", ...), for a test that puts them in place of the file.
+inline std::string servicesWithReadiness(const std::string& ready) {
+  std::ifstream in(std::string(TARNVALE_SOURCE_DIR) + "/assets/config/services.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(text.str());
+  j["ads"]["local"]["ready"] = ready;
+  return j.dump();
+}
+
+/// How many analytics lines name `name`.
+inline int eventCount(const std::vector<nlohmann::json>& lines, const std::string& name) {
+  int n = 0;
+  for (const auto& l : lines) n += l["event"] == name;
+  return n;
 }
 
 /// What a relaunch would read: the analytics log's lines.

@@ -14,12 +14,6 @@ namespace {
 
 constexpr const char* kWinAdBtn = "GameScene/winLayer/bg/adBtn";
 
-int eventCount(const std::vector<nlohmann::json>& lines, const std::string& name) {
-  int n = 0;
-  for (const auto& l : lines) n += l["event"] == name;
-  return n;
-}
-
 TEST_F(Flow, WinWindowVideoPaysOnlyWhenWatchedToTheEnd) {
   enum class Video { Watched, ClosedEarly, Unavailable };
   struct Case {

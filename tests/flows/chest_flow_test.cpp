@@ -21,21 +21,6 @@ constexpr const char* kStar = "MainScene/starReward";
 constexpr const char* kStarOk = "MainScene/starReward/root/okBtn";
 constexpr const char* kVideo = "Canvas/adVideo";
 
-std::string servicesWithReadiness(const std::string& ready) {
-  std::ifstream in(std::string(TARNVALE_SOURCE_DIR) + "/assets/config/services.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str());
-  j["ads"]["local"]["ready"] = ready;
-  return j.dump();
-}
-
-int eventCount(const std::vector<nlohmann::json>& lines, const std::string& name) {
-  int n = 0;
-  for (const auto& l : lines) n += l["event"] == name;
-  return n;
-}
-
 /// What the star chest pays and takes, as one comparable row.
 struct Owned {
   int coin, life, add5, stars;

@@ -16,21 +16,6 @@ namespace {
 constexpr const char* kGuide = "MainScene/grade";
 constexpr const char* kHomeStartBtn = "MainScene/startBtn";  // lifted above the guide
 
-std::string servicesWithReadiness(const std::string& ready) {
-  std::ifstream in(std::string(TARNVALE_SOURCE_DIR) + "/assets/config/services.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str());
-  j["ads"]["local"]["ready"] = ready;
-  return j.dump();
-}
-
-int eventCount(const std::vector<nlohmann::json>& lines, const std::string& name) {
-  int n = 0;
-  for (const auto& l : lines) n += l["event"] == name;
-  return n;
-}
-
 class FirstGift : public Flow {
  protected:
   /// Level 1 won on a fresh save, back home with the gift's text up.

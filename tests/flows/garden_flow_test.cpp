@@ -19,21 +19,6 @@ constexpr const char* kGarden = "MainScene/harvest";
 constexpr const char* kVideo = "Canvas/adVideo";
 constexpr int kLevel = 6;  // past the garden's guide
 
-std::string servicesWithReadiness(const std::string& ready) {
-  std::ifstream in(std::string(TARNVALE_SOURCE_DIR) + "/assets/config/services.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str());
-  j["ads"]["local"]["ready"] = ready;
-  return j.dump();
-}
-
-int eventCount(const std::vector<nlohmann::json>& lines, const std::string& name) {
-  int n = 0;
-  for (const auto& l : lines) n += l["event"] == name;
-  return n;
-}
-
 class Garden : public Flow {
  protected:
   void goHome(const std::string& services = {}) {
