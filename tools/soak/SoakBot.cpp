@@ -1,5 +1,7 @@
 #include "tools/soak/SoakBot.h"
 
+#include "tools/headless/HeadlessGame.h"
+
 #include <algorithm>
 #include <array>
 #include <iomanip>
@@ -43,7 +45,6 @@ constexpr float kThinkSeconds = 0.3f;  // a player looks, then taps
 constexpr int kDeadTaps = 6;           // taps in a row that change nothing,
 constexpr float kDeadTapSeconds = 8;   // over at least this long
 constexpr float kRetapSeconds = 1;     // the same tap on an unchanged screen waits this long
-constexpr float kCanvasHalfW = 360, kCanvasHalfH = 640;
 
 // Buttons that start a video, open the store page or show an ad: never tapped.
 bool isVideo(const std::string& name) {
@@ -62,29 +63,14 @@ bool leftAlone(const std::string& name) {
   return isVideo(name) || std::find(kLeaveAlone.begin(), kLeaveAlone.end(), name) != kLeaveAlone.end();
 }
 
-void collectButtons(Node* n, std::vector<Node*>& out) {
-  if (!n->activeSelf() || n->destroyPending()) return;
-  if (auto* b = n->getComponent<engine::Button>(); b && b->interactable()) out.push_back(n);
-  for (Node* c : n->children()) collectButtons(c, out);
-}
-
-void collectBlockers(Node* n, std::vector<std::string>& out) {
-  if (!n->activeSelf() || n->destroyPending()) return;
-  if (n->getComponent<engine::InputBlocker>()) out.push_back(n->path());
-  for (Node* c : n->children()) collectBlockers(c, out);
-}
-
 }  // namespace
 
 SoakBot::SoakBot(SoakOptions options)
     : options_(std::move(options)), clock_({2026, 3, 3, 12, 0, 0, 0}), rng_(options_.seed) {}
 
 SoakBot::~SoakBot() {
-  driver_.reset();
-  engine_.reset();
-  audio_.reset();
+  game_.reset();
   engine::Log::setSink({});
-  resetGameGlobals();
 }
 
 void SoakBot::fault(std::string what) {
@@ -100,9 +86,7 @@ void SoakBot::boot() {
     if (level >= engine::LogLevel::Warn)
       fault("log at t=" + std::to_string(static_cast<int>(now_)) + " s: " + std::string(line));
   });
-  resetGameGlobals();  // a fresh launch, whatever ran in this process before
-  RecordsContext::setDataFolder(options_.dataDir);
-  RecordsContext::setClock(&clock_);
+  headless::HeadlessGame::prepareRecords(options_.dataDir, clock_);
   // A new player: nothing but what the game pays (the first level's gift, the free-coin
   // video, the win screens and the map). A later first level is only where the run starts.
   GameData& data = DataManager::GetGameData();
@@ -112,59 +96,18 @@ void SoakBot::boot() {
   }
   seenLevel_ = data.curlevel;
   seenStars_ = data.stars;
-
-  engine::EngineConfig cfg;
-  cfg.assetsRoot = options_.assets;
-  cfg.dataFolder = options_.dataDir;
-  cfg.seed = options_.seed;
-  cfg.localClock = &clock_;
-  // Silent, but every sound the game plays is one it has.
-  audio_ = std::make_unique<engine::HeadlessAudioDevice>();
-  cfg.audio = audio_.get();
-  engine_ = std::make_unique<engine::Engine>(cfg);
-  SoundBank::registerAll(*audio_);
-  driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
-  bootGame(*engine_);
+  game_ = std::make_unique<headless::HeadlessGame>(options_.assets, options_.dataDir, options_.seed, clock_);
+  if (!game_->booted()) {
+    fault("the data folder: " + game_->lockProblem());
+    return;
+  }
   frame();
 }
 
 void SoakBot::frame() {
-  driver_->frame();
+  game_->frame();
   now_ += engine::HeadlessDriver::kFrameSeconds;
-  clock_.advanceSeconds(engine::HeadlessDriver::kFrameSeconds);
   checkRecords();
-}
-
-std::optional<Vec2> SoakBot::reachPoint(Node* node) const {
-  float l, b, r, t;
-  node->localRect(l, b, r, t);
-  // The centre first, then the rest of the node's face: a card half under its neighbour
-  // is tapped where it shows.
-  static constexpr std::array<std::pair<float, float>, 9> kSpots = {{{0.5f, 0.5f},
-                                                                     {0.5f, 0.8f},
-                                                                     {0.5f, 0.2f},
-                                                                     {0.2f, 0.5f},
-                                                                     {0.8f, 0.5f},
-                                                                     {0.2f, 0.8f},
-                                                                     {0.8f, 0.8f},
-                                                                     {0.2f, 0.2f},
-                                                                     {0.8f, 0.2f}}};
-  for (const auto& [fx, fy] : kSpots) {
-    const Vec2 p = node->localToWorld({l + (r - l) * fx, b + (t - b) * fy});
-    if (p.x < -kCanvasHalfW || p.x > kCanvasHalfW || p.y < -kCanvasHalfH || p.y > kCanvasHalfH) continue;
-    Node* hit = engine_->input().hitTest(p);
-    if (hit && (hit == node || node->isAncestorOf(hit))) return p;
-  }
-  return std::nullopt;
-}
-
-std::vector<SoakBot::Target> SoakBot::reachableButtons() const {
-  std::vector<Node*> nodes;
-  for (Node* root : engine_->world().roots()) collectButtons(root, nodes);
-  std::vector<Target> out;
-  for (Node* n : nodes)
-    if (auto p = reachPoint(n)) out.push_back({n, *p});
-  return out;
 }
 
 const SoakBot::Target* SoakBot::named(const std::vector<Target>& buttons, const std::string& name) {
@@ -176,8 +119,8 @@ const SoakBot::Target* SoakBot::named(const std::vector<Target>& buttons, const 
 void SoakBot::tap(const Target& t, const std::string& what) {
   // The same tap on an unchanged screen, again and again, means the tap does nothing.
   std::ostringstream key;
-  key << engine_->scenes().current() << '|' << t.node->path() << '|' << engine_->world().nodeCount() << '|'
-      << DataManager::GetGameData().coin << '|' << DataManager::GetGameData().curlevel;
+  key << game_->engine().scenes().current() << '|' << t.node->path() << '|' << game_->engine().world().nodeCount()
+      << '|' << DataManager::GetGameData().coin << '|' << DataManager::GetGameData().curlevel;
   if (GameControl* g = ConstValue::gameControl.get())
     key << '|' << g->drawCards.size() << '|' << g->undoCards.size() << '|' << g->totalMatchNum;
   if (key.str() == lastTapKey_) {
@@ -185,7 +128,7 @@ void SoakBot::tap(const Target& t, const std::string& what) {
     if (now_ - lastTapAt_ < kRetapSeconds) return;
     if (++sameTaps_ >= kDeadTaps && now_ - firstSameTap_ >= kDeadTapSeconds)
       fault("tapping " + what + " (\"" + t.node->path() + "\") " + std::to_string(sameTaps_) +
-            " times changes nothing; " + describeScreen());
+            " times changes nothing; " + game_->describeScreen());
   } else {
     sameTaps_ = 1;
     firstSameTap_ = now_;
@@ -195,7 +138,7 @@ void SoakBot::tap(const Target& t, const std::string& what) {
   if (options_.verbose)
     std::cerr << "[" << std::fixed << std::setprecision(2) << now_ << "] soak: tap " << what << " at \""
               << t.node->path() << "\"\n";
-  driver_->tap(t.point);
+  game_->driver().tap(t.point);
   lastAction_ = now_;
 }
 
@@ -222,11 +165,11 @@ bool SoakBot::playCard(GameControl& g) {
     refusedTable_ = table;
   }
   if (Node* last = lastCard_.get()) {
-    for (const auto& play : audio_->history())
+    for (const auto& play : game_->audio().history())
       if (play.clip.find("nopick") != std::string::npos) refused_.push_back(last->handle());
   }
   lastCard_ = {};
-  audio_->clearHistory();
+  game_->audio().clearHistory();
   auto isRefused = [&](const Node* n) {
     return std::any_of(refused_.begin(), refused_.end(), [n](const engine::NodeHandle& h) { return h.get() == n; });
   };
@@ -264,14 +207,14 @@ bool SoakBot::playCard(GameControl& g) {
                      [&](const Card* a, const Card* b) { return runOf(a) > runOf(b); });
   }
   for (Card* c : playable)
-    if (auto p = reachPoint(&c->node())) {
+    if (auto p = game_->reachPoint(&c->node())) {
       lastCard_ = c->node().handle();
       tap({&c->node(), *p}, "a board card");
       return true;
     }
   if (!g.drawCards.empty())
     if (Card* top = g.drawCards.back().get(); top && top->canClick)
-      if (auto p = reachPoint(&top->node())) {
+      if (auto p = game_->reachPoint(&top->node())) {
         tap({&top->node(), *p}, "the stock");
         return true;
       }
@@ -287,7 +230,7 @@ bool SoakBot::actStart(const std::vector<Target>& buttons) {
 }
 
 bool SoakBot::watchVideo(const std::vector<Target>& buttons) {
-  Node* video = engine_->world().find("Canvas/adVideo");
+  Node* video = game_->engine().world().find("Canvas/adVideo");
   if (!video || video->destroyPending()) return false;
   if (auto* ad = video->getComponent<LocalAdScreen>(); ad && ad->secondsLeft() > 0) {
     // The player watches; that is not being stuck.
@@ -328,7 +271,7 @@ bool SoakBot::earnRoundPrice(const std::vector<Target>& buttons) {
 }
 
 bool SoakBot::actMissions(const std::vector<Target>& buttons) {
-  Node* window = driver_->find("MainScene/page4");
+  Node* window = game_->driver().find("MainScene/page4");
   TaskPage* page = window && !window->destroyPending() ? window->getComponent<TaskPage>() : nullptr;
   if (!page) return false;
   if (page->busy()) {
@@ -428,8 +371,8 @@ bool SoakBot::actHome(const std::vector<Target>& buttons) {
     if (current_ && data.curlevel > current_->level) {
       // The level is done and the home screen has settled: this is where it is measured.
       current_->seconds = now_ - levelStart_;
-      current_->nodes = engine_->world().nodeCount();
-      current_->tweens = engine_->tweens().activeCount();
+      current_->nodes = game_->engine().world().nodeCount();
+      current_->tweens = game_->engine().tweens().activeCount();
       current_->coins = data.coin;
       // A won round past the first level sends its stars to the chest on the way home.
       if (current_->won && current_->level > 1 && !chestOpened_ && data.stars <= levelStartStars_)
@@ -492,7 +435,7 @@ bool SoakBot::actRound(const std::vector<Target>& buttons) {
       if (!g->drawCards.empty()) return false;  // the stock is still dealing
       givingUp_ = true;
     }
-    Node* quit = engine_->world().find("GameScene/topBg/setting/quitBtn");
+    Node* quit = game_->engine().world().find("GameScene/topBg/setting/quitBtn");
     if (!quit || !quit->activeInHierarchy())
       if (const Target* t = named(buttons, "setBtn")) {
         tap(*t, "the settings corner");
@@ -504,8 +447,8 @@ bool SoakBot::actRound(const std::vector<Target>& buttons) {
 }
 
 bool SoakBot::act() {
-  const std::vector<Target> buttons = reachableButtons();
-  const std::string scene = engine_->scenes().current();
+  const std::vector<Target> buttons = game_->reachableButtons();
+  const std::string scene = game_->engine().scenes().current();
   bool done = false;
   waiting_ = false;
   if (scene == "StartScene") done = actStart(buttons);
@@ -521,7 +464,7 @@ bool SoakBot::act() {
     }
   // With a layer over the screen that leaves one of the screen's own buttons free (a guide
   // pointing at the wild tool), that button is what the player is asked to tap.
-  Node* centre = engine_->input().hitTest({0, 0});
+  Node* centre = game_->engine().input().hitTest({0, 0});
   const bool overlaid = centre && centre->getComponent<engine::InputBlocker>();
   if (overlaid)
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
@@ -573,31 +516,9 @@ void SoakBot::checkNodes(const LevelReport& report) {
   }
 }
 
-std::string SoakBot::describeScreen() const {
-  std::ostringstream out;
-  out << "scene " << engine_->scenes().current();
-  if (Node* hit = engine_->input().hitTest({0, 0})) out << ", a tap at the centre lands on \"" << hit->path() << "\"";
-  std::vector<std::string> blockers;
-  for (Node* root : engine_->world().roots()) collectBlockers(root, blockers);
-  if (!blockers.empty()) {
-    out << ", blockers up:";
-    for (const auto& b : blockers) out << " \"" << b << "\"";
-  }
-  const auto buttons = reachableButtons();
-  out << ", reachable buttons:";
-  if (buttons.empty()) out << " none";
-  for (const auto& b : buttons) out << " " << b.node->name();
-  if (GameControl* g = ConstValue::gameControl.get())
-    out << ", round "
-        << (g->roundWon()       ? "won"
-            : g->roundStarted() ? "running"
-                                : "not started")
-        << (g->isIdle() ? " and idle" : " and busy") << ", stock " << g->drawCards.size();
-  return out.str();
-}
-
 std::vector<std::string> SoakBot::run(const std::function<void(const LevelReport&)>& onLevel) {
   boot();
+  if (failed()) return faults_;
   size_t reported = 0;
   if (options_.firstLevel == 1) {
     current_ = LevelReport{};
@@ -606,7 +527,7 @@ std::vector<std::string> SoakBot::run(const std::function<void(const LevelReport
   }
   while (!failed()) {
     frame();
-    if (engine_->scenes().current() != "GameScene") {
+    if (game_->engine().scenes().current() != "GameScene") {
       roundSeen_ = false;
     } else if (!roundSeen_ && ConstValue::gameControl.get()) {
       // A new round: the player's patience for +5 is drawn for it.
@@ -622,13 +543,13 @@ std::vector<std::string> SoakBot::run(const std::function<void(const LevelReport
     if (!finished_.empty() && finished_.back().level >= options_.lastLevel && !current_) break;
     if (current_ && now_ - levelStart_ > options_.levelSeconds)
       fault("level " + std::to_string(current_->level) + " is not done after " +
-            std::to_string(static_cast<int>(options_.levelSeconds)) + " s of game time; " + describeScreen());
+            std::to_string(static_cast<int>(options_.levelSeconds)) + " s of game time; " + game_->describeScreen());
     if (current_ && current_->rounds > options_.maxRounds)
       fault("level " + std::to_string(current_->level) + " not won in " + std::to_string(options_.maxRounds) +
             " rounds");
     if (now_ - lastAction_ > options_.stuckSeconds) {
       fault("stuck: nothing to tap for " + std::to_string(static_cast<int>(options_.stuckSeconds)) +
-            " s of game time; " + describeScreen());
+            " s of game time; " + game_->describeScreen());
       break;
     }
     if (now_ < nextThink_) continue;

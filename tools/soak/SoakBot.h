@@ -4,7 +4,7 @@
 // and reachable. It watches for what a player would run into: a screen where nothing can
 // be tapped, a tap that does nothing, warnings and errors in the log, nodes or tweens piling
 // up from round to round, and records that go backwards or move without a win.
-// Depends on the engine, its headless driver and the game.
+// Depends on the engine, the headless game of tools/headless and the game.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,7 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Node.h"
-
-namespace engine {
-class Engine;
-class HeadlessAudioDevice;
-class HeadlessDriver;
-}  // namespace engine
+#include "tools/headless/HeadlessGame.h"
 
 namespace tarnvale {
 class GameControl;
@@ -72,20 +67,13 @@ class SoakBot {
   std::vector<std::string> run(const std::function<void(const LevelReport&)>& onLevel);
 
  private:
-  struct Target {
-    engine::Node* node = nullptr;
-    engine::Vec2 point{};
-  };
+  using Target = headless::Target;
 
   void boot();
   void frame();
   void fault(std::string what);
   bool failed() const { return !faults_.empty(); }
 
-  /// A canvas point inside `node` where a tap lands on it (or on something inside it).
-  std::optional<engine::Vec2> reachPoint(engine::Node* node) const;
-  /// Every active, interactable button a tap can reach now.
-  std::vector<Target> reachableButtons() const;
   static const Target* named(const std::vector<Target>& buttons, const std::string& name);
 
   /// One decision of the player; false when nothing could be done right now.
@@ -109,13 +97,10 @@ class SoakBot {
   /// Checks that hold every frame: the records.
   void checkRecords();
   void checkNodes(const LevelReport& report);
-  std::string describeScreen() const;
 
   SoakOptions options_;
   engine::ManualLocalClock clock_;
-  std::unique_ptr<engine::HeadlessAudioDevice> audio_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::HeadlessDriver> driver_;
+  std::unique_ptr<headless::HeadlessGame> game_;
   std::mt19937_64 rng_;
   std::vector<std::string> faults_;
 
