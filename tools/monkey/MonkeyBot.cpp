@@ -64,6 +64,16 @@ bool MonkeyBot::writeRichSave() {
   return true;
 }
 
+namespace {
+// "+5min": built by appending (GCC 12 at -O2 warns falsely on a literal + std::string here).
+std::string jump(char sign, int amount, const char* unit) {
+  std::string out(1, sign);
+  out += std::to_string(amount);
+  out += unit;
+  return out;
+}
+}  // namespace
+
 std::string MonkeyBot::jumpClock() {
   // Between sessions the player is away for a while; now and then the device's clock is
   // set a day back.
@@ -72,17 +82,17 @@ std::string MonkeyBot::jumpClock() {
   if (kind < 7) {
     const int minutes = 1 + static_cast<int>(rng_() % 59);
     clock_.setTicks(clock_.nowTicks() + minutes * kMinute);
-    return "+" + std::to_string(minutes) + "min";
+    return jump('+', minutes, "min");
   }
   if (kind < 13) {
     const int hours = 1 + static_cast<int>(rng_() % 23);
     clock_.setTicks(clock_.nowTicks() + hours * 60 * kMinute);
-    return "+" + std::to_string(hours) + "h";
+    return jump('+', hours, "h");
   }
   if (kind < 18) {
     const int days = 1 + static_cast<int>(rng_() % 3);
     clock_.setTicks(clock_.nowTicks() + days * engine::kTicksPerDay);
-    return "+" + std::to_string(days) + "d";
+    return jump('+', days, "d");
   }
   clock_.setTicks(clock_.nowTicks() - engine::kTicksPerDay);
   return "-1d";
