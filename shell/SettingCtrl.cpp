@@ -264,15 +264,15 @@ void SettingCtrl::registerTemplateType() {
         namespace jf = engine::jsonfields;
         bool gaming = false;
         std::string quit;
-        std::string gameNode;
+        std::string gamePath;
         std::array<std::string, 2> music{};
         std::array<std::string, 2> sound{};
         if (!jf::optionalBool(params, "isGaming", gaming, error) ||
             !jf::optionalString(params, "quitTemplate", quit, error) ||
-            !jf::optionalString(params, "gameNode", gameNode, error) ||
+            !jf::optionalString(params, "gameNode", gamePath, error) ||
             !spritePair(params, "musicSprites", music, error) || !spritePair(params, "soundSprites", sound, error))
           return nullptr;
-        auto* corner = node.addComponent<SettingCtrl>(gaming, quit, gameNode);
+        auto* corner = node.addComponent<SettingCtrl>(gaming, quit, gamePath);
         if (!music[0].empty()) corner->musicSprites = music;
         if (!sound[0].empty()) corner->soundSprites = sound;
         return corner;

@@ -313,7 +313,7 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
          settle();
        },
        [this] { return game().undoBtn; }},
-      {3, "+5 tip", [this] { data().freeUndo = true; },
+      {3, "+5 tip", [] { data().freeUndo = true; },
        [this] {
          while (top()) {
            ASSERT_TRUE(draw());
