@@ -11,46 +11,10 @@ The pictures they name are drawn by make_art.py (paster/...) or already in asset
 Standard library only; the output is the same on every run.  python3 tools/art/make_album_layouts.py
 """
 
-import json
-import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-PREFABS = os.path.join(ROOT, "assets", "Prefabs")
+from layout_kit import PREFABS, image, node, text, write
 
 PAGE_NAMES = ["Orchard", "Under the Sea", "Sky and Weather", "Workshop", "Birds"]
-
-
-def node(name, pos=None, size=None, comps=None, children=None, **kw):
-    n = {"name": name}
-    if "active" in kw:
-        n["active"] = kw.pop("active")
-    if pos is not None:
-        n["position"] = list(pos)
-    if "scale" in kw:
-        n["scale"] = kw.pop("scale")
-    if size is not None:
-        n["size"] = list(size)
-    for k, v in kw.items():
-        n[k] = v
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(sprite, raycast=False, fill=None):
-    c = {"type": "Image", "sprite": sprite, "raycast": raycast}
-    if fill is not None:
-        c["fill"] = fill
-    return c
-
-
-def text(s, size=32, bold=True, align=None):
-    c = {"type": "Text", "text": s, "fontSize": size, "bold": bold}
-    if align:
-        c["align"] = align
-    return c
 
 
 def button():
@@ -261,13 +225,6 @@ def recover_layer():
                 children=[dim("Panel", 0.8), node("root", size=(720, 1280), children=[bg])],
                 _about="Recycling: duplicates by rarity (addbtn1..5), the stars they are worth (totalText), the "
                        "star bar (bar) that wraps into lives (free, freeText).")
-
-
-def write(name, tree):
-    path = os.path.join(PREFABS, name + ".json")
-    with open(path, "w") as f:
-        json.dump(tree, f, indent=1)
-        f.write("\n")
 
 
 if __name__ == "__main__":

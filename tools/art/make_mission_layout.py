@@ -8,47 +8,13 @@ The pictures it names are drawn by make_art.py (missions/...) or already in asse
 Standard library only; the output is the same on every run.  python3 tools/art/make_mission_layout.py
 """
 
-import json
-import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-PREFABS = os.path.join(ROOT, "assets", "Prefabs")
+from layout_kit import image, node, text, write
 
 ROW_Y = [190, 30, -130]
 BAR_W = 580
 PACK_AT = [4, 10, 15]
 INK = "#5a3a14"
-
-
-def node(name, pos=None, size=None, comps=None, children=None, **kw):
-    n = {"name": name}
-    if "active" in kw:
-        n["active"] = kw.pop("active")
-    if pos is not None:
-        n["position"] = list(pos)
-    if size is not None:
-        n["size"] = list(size)
-    for k, v in kw.items():
-        n[k] = v
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(sprite, raycast=False, fill=None):
-    c = {"type": "Image", "sprite": sprite, "raycast": raycast}
-    if fill is not None:
-        c["fill"] = fill
-    return c
-
-
-def text(s, size=32, bold=True, align=None):
-    c = {"type": "Text", "text": s, "fontSize": size, "bold": bold}
-    if align:
-        c["align"] = align
-    return c
 
 
 def open_row(i):
@@ -112,13 +78,6 @@ def page4():
                        "the third the life reward), their completed looks View/complete1..3 (check mark gou), the "
                        "countdown time/Text, the day's bar Progress/bar/fill with its packs Progress/kabao1..3, the "
                        "note View/clear and the season's lock lock2. As laid out it shows three open rows.")
-
-
-def write(name, tree):
-    path = os.path.join(PREFABS, name + ".json")
-    with open(path, "w") as f:
-        json.dump(tree, f, indent=1)
-        f.write("\n")
 
 
 if __name__ == "__main__":
