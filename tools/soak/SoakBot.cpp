@@ -246,9 +246,15 @@ bool SoakBot::watchVideo(const std::vector<Target>& buttons) {
   return false;
 }
 
+/// Coins a stuck player keeps beside the round's price, for the +5 cards of the next try.
+constexpr int kStuckReserve = 6000;
+
 bool SoakBot::earnRoundPrice(const std::vector<Target>& buttons) {
   const GameData& data = DataManager::GetGameData();
-  if (data.life > 0 || data.coin >= GameConfig::getCostByLv(data.curlevel)) {
+  // A player stuck on a level (two rounds lost) first earns a reserve for +5 cards.
+  const int reserve = current_ && current_->rounds >= 2 ? kStuckReserve : 0;
+  const int price = data.life > 0 ? 0 : GameConfig::getCostByLv(data.curlevel);
+  if (data.coin >= price + reserve) {
     // Paid up: back from the shop to the map's page.
     if (!named(buttons, "startBtn"))
       if (const Target* t = named(buttons, "normal1")) {
