@@ -436,7 +436,8 @@ def streak_scenarios(args, size):
     for name, done, wait, expect in (("26-missions", 0, 1.2, "View/miss2 active true"),
                                      ("27-missions-row", 6, 2.0, "View/complete2 active true")):
         g = Game(args, MISSION_LEVEL, size, PLAYER, time=missions_day, files={"task_data.fun": held_missions(done)})
-        out.append((name, g, TO_HOME + ["tap " + TASK_BTN, "wait %s" % wait, "expect %s/%s" % (MISSIONS, expect)]))
+        out.append((name, g, TO_HOME + ["tap " + TASK_BTN, "wait %s" % wait, "expect MainScene exists true",
+                                        "expect %s/%s" % (MISSIONS, expect)]))
     return out
 
 
