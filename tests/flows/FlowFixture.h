@@ -90,6 +90,15 @@ inline std::string servicesWithReadiness(const std::string& ready) {
   return j.dump();
 }
 
+/// How a rewarded video a flow asks for ends, and its three cases for a table.
+enum class Video { Watched, ClosedEarly, Unavailable };
+struct VideoCase {
+  const char* name;
+  Video video;
+};
+inline constexpr VideoCase kVideoCases[] = {
+    {"watched", Video::Watched}, {"closed early", Video::ClosedEarly}, {"none ready", Video::Unavailable}};
+
 /// How many analytics lines name `name`.
 inline int eventCount(const std::vector<nlohmann::json>& lines, const std::string& name) {
   int n = 0;
@@ -291,6 +300,24 @@ class Flow : public test::GameTest {
   void homeAfterWin(float seconds = 6) {
     ASSERT_TRUE(runUntil([&] { return scene() == "MainScene" && home(); }, 5, "the home screen"));
     driver->advance(seconds);
+  }
+
+  /// The service settings a launch takes for `v`: no video ever ready, or the shipped ones.
+  static std::string servicesFor(Video v) { return v == Video::Unavailable ? servicesWithReadiness("never") : ""; }
+
+  /// Plays out the video a tap just asked for, as `v` says: with none ready only the no-video
+  /// toast shows; otherwise the video screen is watched to its end (and the window's own
+  /// 0.1 s) or closed after 2 s. `settle` seconds pass afterwards.
+  void endVideo(Video v, float settle) {
+    if (v == Video::Unavailable) {
+      EXPECT_EQ(driver->find(kVideo), nullptr);
+      EXPECT_TRUE(shown("Canvas/noadtxt")) << "the no-video toast";
+    } else {
+      ASSERT_TRUE(shown(kVideo)) << "a video plays";
+      driver->advance(v == Video::Watched ? 5.5f : 2.0f);
+      EXPECT_TRUE(driver->tap(std::string(kVideo) + "/card/closeBtn"));
+    }
+    driver->advance(settle);
   }
 
   /// The shop's free-coin video watched to its end and its 1000 coins claimed from the

@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kWinAdBtn = "GameScene/winLayer/bg/adBtn";
 
 TEST_F(Flow, WinWindowVideoPaysOnlyWhenWatchedToTheEnd) {
-  enum class Video { Watched, ClosedEarly, Unavailable };
   struct Case {
     const char* name;
     Video video;
@@ -40,22 +39,8 @@ TEST_F(Flow, WinWindowVideoPaysOnlyWhenWatchedToTheEnd) {
     ASSERT_EQ(data().coin, total);
 
     ASSERT_TRUE(driver->tap(kWinAdBtn));
-    if (c.video == Video::Unavailable) {
-      EXPECT_EQ(driver->find(kVideo), nullptr);
-      EXPECT_TRUE(shown("Canvas/noadtxt")) << "the no-video toast";
-      driver->advance(2);
-    } else {
-      ASSERT_TRUE(shown(kVideo));
-      if (c.video == Video::Watched) {
-        driver->advance(5.5f);  // the countdown, then the window's own 0.1 s
-        EXPECT_TRUE(driver->tap(std::string(kVideo) + "/card/closeBtn"));
-      } else {
-        driver->advance(2);
-        EXPECT_TRUE(driver->tap(std::string(kVideo) + "/card/closeBtn"));
-      }
-      driver->advance(1.5f);
-      EXPECT_EQ(driver->find(kVideo), nullptr);
-    }
+    endVideo(c.video, c.video == Video::Unavailable ? 2.0f : 1.5f);
+    EXPECT_EQ(driver->find(kVideo), nullptr);
     EXPECT_EQ(data().coin, total + c.extra);
     EXPECT_EQ(text("GameScene/winLayer/bg/totalRow/Text"), tarnvale::Utils::FormatMoney(total + c.extra));
     // The button shrinks away once it has paid; otherwise it stays for another try.

@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kStarBtn = "MainScene/PageView/content/page1/starCheckBtn";
 constexpr const char* kStar = "MainScene/starReward";
 constexpr const char* kStarOk = "MainScene/starReward/root/okBtn";
-constexpr const char* kVideo = "Canvas/adVideo";
 
 /// What the star chest pays and takes, as one comparable row.
 struct Owned {
@@ -99,31 +98,16 @@ TEST_F(Chests, StarChestWithNineteenTwentyOrTwentyThreeStars) {
 }
 
 TEST_F(Chests, StarChestWithTwentyStarsOpensAgainOnlyForAWatchedVideo) {
-  enum class Video { Watched, ClosedEarly, Unavailable };
-  struct Case {
-    const char* name;
-    Video video;
-  };
-  for (const Case& c : {Case{"watched", Video::Watched}, Case{"closed early", Video::ClosedEarly},
-                        Case{"none ready", Video::Unavailable}}) {
+  for (const VideoCase& c : kVideoCases) {
     SCOPED_TRACE(c.name);
     restart();
-    openStarChestWith(20, c.video == Video::Unavailable ? servicesWithReadiness("never") : std::string());
+    openStarChestWith(20, servicesFor(c.video));
     ASSERT_TRUE(tapWhenReady(kStarOk, 3));  // collect
     EXPECT_EQ(chest()->status, 2);
     const Owned once = owned(data());
     ASSERT_EQ(once.coin, 500);
     ASSERT_TRUE(tapWhenReady(kStarOk, 3));  // the video
-    if (c.video == Video::Unavailable) {
-      EXPECT_EQ(driver->find(kVideo), nullptr);
-      EXPECT_TRUE(shown("Canvas/noadtxt")) << "the no-video toast";
-      driver->advance(2);
-    } else {
-      ASSERT_TRUE(shown(kVideo));
-      driver->advance(c.video == Video::Watched ? 5.2f : 2.0f);
-      EXPECT_TRUE(driver->tap(std::string(kVideo) + "/card/closeBtn"));
-      driver->advance(1.5f);
-    }
+    endVideo(c.video, 2);
     const bool again = c.video == Video::Watched;
     EXPECT_EQ(chest()->status, again ? 3 : 2) << "a video not watched leaves the offer standing";
     EXPECT_EQ(chest()->openings(), again ? 2 : 1);
@@ -240,16 +224,10 @@ std::string drainingLevel() {
 }
 
 TEST_F(Chests, VideoBoxInARoundAddsThreeStockCardsOnlyForAWatchedVideo) {
-  enum class Video { Watched, ClosedEarly, Unavailable };
-  struct Case {
-    const char* name;
-    Video video;
-  };
-  for (const Case& c : {Case{"watched", Video::Watched}, Case{"closed early", Video::ClosedEarly},
-                        Case{"none ready", Video::Unavailable}}) {
+  for (const VideoCase& c : kVideoCases) {
     SCOPED_TRACE(c.name);
     restart();
-    launch(12, drainingLevel(), 1, c.video == Video::Unavailable ? servicesWithReadiness("never") : std::string());
+    launch(12, drainingLevel(), 1, servicesFor(c.video));
     toHome();
     // The round opened straight from the scene list: this test is about the box, not the
     // start button's price.
@@ -266,15 +244,7 @@ TEST_F(Chests, VideoBoxInARoundAddsThreeStockCardsOnlyForAWatchedVideo) {
     ASSERT_TRUE(shown("GameScene/adbox"));
     const size_t stock = g.drawCards.size();
     ASSERT_TRUE(driver->tap("GameScene/adbox"));
-    if (c.video == Video::Unavailable) {
-      EXPECT_TRUE(shown("Canvas/noadtxt"));
-      driver->advance(2);
-    } else {
-      ASSERT_TRUE(shown(kVideo));
-      driver->advance(c.video == Video::Watched ? 5.2f : 2.0f);
-      EXPECT_TRUE(driver->tap(std::string(kVideo) + "/card/closeBtn"));
-      driver->advance(0.1f + 1.5f + 1.6f);  // the box's hop, growth and wait, then the cards fly
-    }
+    endVideo(c.video, 0.1f + 1.5f + 1.6f);  // the box's hop, growth and wait, then the cards fly
     const bool rewarded = c.video == Video::Watched;
     EXPECT_EQ(g.drawCards.size(), stock + (rewarded ? 3 : 0));
     EXPECT_EQ(g.alreadyShowAd, rewarded ? 2 : 1);

@@ -99,32 +99,17 @@ TEST_F(FirstGift, LeavingTheGameDuringTheGiftNeitherLosesItNorPaysItTwice) {
 }
 
 TEST_F(FirstGift, FreeCoinVideoPaysAPlayerWithNothingLeftOnlyWhenWatched) {
-  enum class Video { Watched, ClosedEarly, Unavailable };
-  struct Case {
-    const char* name;
-    Video video;
-  };
-  for (const Case& c : {Case{"watched", Video::Watched}, Case{"closed early", Video::ClosedEarly},
-                        Case{"none ready", Video::Unavailable}}) {
+  for (const VideoCase& c : kVideoCases) {
     SCOPED_TRACE(c.name);
     restart();
-    launch(5, chainLevel(), 1, c.video == Video::Unavailable ? servicesWithReadiness("never") : std::string());
+    launch(5, chainLevel(), 1, servicesFor(c.video));
     toHome();
     // No coin and no life: start only shows the shop page.
     ASSERT_TRUE(driver->tap(kStartBtn));
     driver->advance(0.5f);
     EXPECT_EQ(scene(), "MainScene");
     ASSERT_TRUE(driver->tap(kFreeCoinBtn));
-    if (c.video == Video::Unavailable) {
-      EXPECT_EQ(driver->find(kVideo), nullptr);
-      EXPECT_TRUE(shown("Canvas/noadtxt")) << "the no-video toast";
-      driver->advance(3);
-    } else {
-      ASSERT_TRUE(shown(kVideo));
-      driver->advance(c.video == Video::Watched ? 5.5f : 2.0f);
-      ASSERT_TRUE(driver->tap(std::string(kVideo) + "/card/closeBtn"));
-      driver->advance(0.5f);
-    }
+    endVideo(c.video, c.video == Video::Unavailable ? 3.0f : 0.5f);
     const bool paid = c.video == Video::Watched;
     EXPECT_EQ(shown(std::string(kReward) + "/claimBtn"), paid);
     EXPECT_EQ(data().coin, paid ? 1000 : 0);

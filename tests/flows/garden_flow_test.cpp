@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kGardenBtn = "MainScene/PageView/content/page1/harvestBtn";
 constexpr const char* kGarden = "MainScene/harvest";
-constexpr const char* kVideo = "Canvas/adVideo";
 constexpr int kLevel = 6;  // past the garden's guide
 
 class Garden : public Flow {
@@ -188,7 +187,6 @@ TEST_F(Garden, LeavingInTheMiddleOfTheFlightLosesNothingAndNeverPaysTwice) {
 }
 
 TEST_F(Garden, AddCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
-  enum class Video { Watched, ClosedEarly, Unavailable };
   struct Case {
     const char* name;
     Video video;
@@ -200,7 +198,7 @@ TEST_F(Garden, AddCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    goHome(c.video == Video::Unavailable ? servicesWithReadiness("never") : std::string());
+    goHome(servicesFor(c.video));
     openGarden();
     if (c.video == Video::Unavailable) {
       ASSERT_TRUE(driver->tap(part("videoBtn")));
