@@ -15,48 +15,28 @@
 #include "game/records/RecordsConfig.h"
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
-#include "support/TempDir.h"
+#include "support/GameHarness.h"
 
 using namespace tarnvale;
 namespace fs = std::filesystem;
 
 namespace {
 
-class LastGood : public ::testing::Test {
+class LastGood : public test::GameTest {
  protected:
   void SetUp() override {
-    RecordsContext::reset();
-    RecordsContext::setDataFolder(dir.path());
-    RecordsContext::setClock(&clock);
-    DataManager::resetForTests();
-    TimeManger::resetForTests();
-    engine::Log::setQuiet(true);
-    engine::Log::setSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
-  }
-  void TearDown() override {
-    engine::Log::setSink({});
-    engine::Log::setQuiet(false);
-    DataManager::resetForTests();
-    TimeManger::resetForTests();
-    RecordsContext::reset();
+    GameTest::SetUp();
+    clock.set({2026, 5, 2, 18, 0, 0, 0});
+    recordsOnDisk();
   }
 
-  fs::path file(std::string_view name) const { return dir.path() / std::string(name); }
-  int countLogged(std::string_view part) const {
+  fs::path file(std::string_view name) { return dataDir() / std::string(name); }
+  int keptAside(std::string_view name) {
     int n = 0;
-    for (const auto& l : logLines) n += l.find(part) != std::string::npos ? 1 : 0;
-    return n;
-  }
-  int keptAside(std::string_view name) const {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(dir.path()))
+    for (const auto& e : fs::directory_iterator(dataDir()))
       n += e.path().filename().string().rfind(std::string(name) + ".unreadable-", 0) == 0 ? 1 : 0;
     return n;
   }
-
-  test::TempDir dir;
-  engine::ManualLocalClock clock{{2026, 5, 2, 18, 0, 0, 0}};
-  std::vector<std::string> logLines;
 };
 
 const std::vector<uint8_t> kBroken = {0x42, 0x42, 0x42};
@@ -70,31 +50,31 @@ TEST_F(LastGood, OneGamePerDataFolderAndItsStartClearsWhatACutShortSaveLeft) {
                                          "game_data.fun.tmpfile"};
   for (const auto& name : stale) ASSERT_TRUE(engine::writeFileAtomic(file(name), std::string_view("x")));
   for (const auto& name : kept) ASSERT_TRUE(engine::writeFileAtomic(file(name), std::string_view("y")));
-  EXPECT_FALSE(records::DataFolderLock::isHeld(dir.path()));
+  EXPECT_FALSE(records::DataFolderLock::isHeld(dataDir()));
 
   std::string why;
   {
-    auto first = records::DataFolderLock::acquire(dir.path(), why);
+    auto first = records::DataFolderLock::acquire(dataDir(), why);
     ASSERT_TRUE(first) << why;
     for (const auto& name : stale) EXPECT_FALSE(fs::exists(file(name))) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(file(name))) << name;
-    EXPECT_EQ(countLogged("left by a save that was cut short"), 4);
-    EXPECT_TRUE(records::DataFolderLock::isHeld(dir.path()));
+    EXPECT_EQ(log.countWith("left by a save that was cut short"), 4);
+    EXPECT_TRUE(records::DataFolderLock::isHeld(dataDir()));
 
     // A second game on the same folder is refused and told why.
     ASSERT_TRUE(engine::writeFileAtomic(file("game_data.fun.tmp-later1"), std::string_view("x")));
     bool busy = false;
-    auto second = records::DataFolderLock::acquire(dir.path(), why, &busy);
+    auto second = records::DataFolderLock::acquire(dataDir(), why, &busy);
     EXPECT_FALSE(second);
     EXPECT_TRUE(busy);
-    EXPECT_NE(why.find("another game is already running on the data folder " + dir.path().string()), std::string::npos)
+    EXPECT_NE(why.find("another game is already running on the data folder " + dataDir().string()), std::string::npos)
         << why;
     EXPECT_TRUE(fs::exists(file("game_data.fun.tmp-later1")))
         << "the refused game must not touch the running one's files";
   }
   // The game ended: the folder is free again.
-  EXPECT_FALSE(records::DataFolderLock::isHeld(dir.path()));
-  EXPECT_TRUE(records::DataFolderLock::acquire(dir.path(), why)) << why;
+  EXPECT_FALSE(records::DataFolderLock::isHeld(dataDir()));
+  EXPECT_TRUE(records::DataFolderLock::acquire(dataDir(), why)) << why;
 }
 
 TEST_F(LastGood, EachSaveFileFallsBackToItsLastGoodCopy) {
@@ -120,8 +100,8 @@ TEST_F(LastGood, EachSaveFileFallsBackToItsLastGoodCopy) {
     EXPECT_EQ(loaded.state, records::FileState::Restored);
     EXPECT_EQ(loaded.record, older);
     EXPECT_EQ(engine::readFileBytes(loaded.keptAs).value(), kBroken) << "the unreadable file is kept";
-    EXPECT_EQ(countLogged("records: " + file(name).string() + " could not be used"), 1);
-    EXPECT_EQ(countLogged("the last good copy " + file(name).string() + ".last-good is used instead"), 1);
+    EXPECT_EQ(log.countWith("records: " + file(name).string() + " could not be used"), 1);
+    EXPECT_EQ(log.countWith("the last good copy " + file(name).string() + ".last-good is used instead"), 1);
 
     // Both unreadable: only now a fresh start, and both files are kept.
     ASSERT_TRUE(engine::writeFileAtomic(file(name), kBroken));
@@ -131,7 +111,7 @@ TEST_F(LastGood, EachSaveFileFallsBackToItsLastGoodCopy) {
     EXPECT_FALSE(none.record);
     EXPECT_EQ(keptAside(name), 2);
     EXPECT_EQ(keptAside(std::string(name) + ".last-good"), 1);
-    EXPECT_EQ(countLogged(file(name).string() + " has no readable last good copy; going on with a fresh record"), 1);
+    EXPECT_EQ(log.countWith(file(name).string() + " has no readable last good copy; going on with a fresh record"), 1);
   };
   check(kGameDataFile, saveGameDataFile, loadGameDataFile, g1, g2);
   check(kTimeInfoFile, saveTimeInfoFile, loadTimeInfoFile, t1, t2);
@@ -159,7 +139,7 @@ TEST_F(LastGood, ARestoredPlayerRecordIsInPlaceAgainAtOnce) {
 }
 
 TEST_F(LastGood, ALinkToASaveIsFollowedAndWrittenThrough) {
-  const fs::path elsewhere = dir.path() / "synced";
+  const fs::path elsewhere = dataDir() / "synced";
   fs::create_directory(elsewhere);
   GameData saved;
   saved.curlevel = 77;
@@ -176,11 +156,11 @@ TEST_F(LastGood, ALinkToASaveIsFollowedAndWrittenThrough) {
 
   // A link to nothing is set aside like any other odd entry, not followed into a write.
   fs::remove(file(kGameDataFile));
-  fs::create_symlink(dir.path() / "nowhere", file(kGameDataFile));
+  fs::create_symlink(dataDir() / "nowhere", file(kGameDataFile));
   DataManager::resetForTests();
   EXPECT_EQ(DataManager::GetGameData(), GameData{});
   EXPECT_EQ(keptAside(kGameDataFile), 1);
-  EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+  EXPECT_FALSE(fs::exists(dataDir() / "nowhere"));
 }
 
 TEST_F(LastGood, BytesAfterTheEndRecordAreLoggedAndTheRecordStillLoads) {
@@ -190,6 +170,6 @@ TEST_F(LastGood, BytesAfterTheEndRecordAreLoggedAndTheRecordStillLoads) {
   bytes.insert(bytes.end(), {0, 0, 0, 7, 7});
   ASSERT_TRUE(engine::writeFileAtomic(file(kGameDataFile), bytes));
   EXPECT_EQ(DataManager::GetGameData().stars, 12);
-  EXPECT_EQ(countLogged(file(kGameDataFile).string() + ": 5 bytes after the end record are ignored"), 1);
-  EXPECT_EQ(countLogged("unreadable"), 0);
+  EXPECT_EQ(log.countWith(file(kGameDataFile).string() + ": 5 bytes after the end record are ignored"), 1);
+  EXPECT_EQ(log.countWith("unreadable"), 0);
 }

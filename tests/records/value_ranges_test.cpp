@@ -17,7 +17,7 @@
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeManger.h"
 #include "game/table/GameConfig.h"
-#include "support/TempDir.h"
+#include "support/GameHarness.h"
 
 using namespace tarnvale;
 namespace fs = std::filesystem;
@@ -29,33 +29,20 @@ constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
 
-class ValueRanges : public ::testing::Test {
+class ValueRanges : public test::GameTest {
  protected:
   void SetUp() override {
-    RecordsContext::reset();
-    RecordsContext::setDataFolder(dir.path());
-    DataManager::resetForTests();
-    TimeManger::resetForTests();
-    engine::Log::setQuiet(true);
-    engine::Log::setSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
+    GameTest::SetUp();
+    recordsOnDisk();
   }
-  void TearDown() override {
-    engine::Log::setSink({});
-    engine::Log::setQuiet(false);
-    DataManager::resetForTests();
-    TimeManger::resetForTests();
-    RecordsContext::reset();
-  }
-  fs::path file(std::string_view name) const { return dir.path() / std::string(name); }
-  std::vector<std::string> rangeLines() const {
+
+  fs::path file(std::string_view name) { return dataDir() / std::string(name); }
+  std::vector<std::string> rangeLines() {
     std::vector<std::string> out;
-    for (const auto& l : logLines)
+    for (const auto& l : log.lines)
       if (l.find("is out of range") != std::string::npos) out.push_back(l);
     return out;
   }
-
-  test::TempDir dir;
-  std::vector<std::string> logLines;
 };
 
 }  // namespace
@@ -102,7 +89,7 @@ TEST_F(ValueRanges, ASaveOfExtremeValuesComesBackSafeAndEachFieldIsNamed) {
   t.taskDay = kMin32;
   t.packId = kMax32;  // an unknown offer shows none: any value is safe
   ASSERT_TRUE(engine::writeFileAtomic(file(kTimeInfoFile), encodeTimeInfo(t)));
-  logLines.clear();
+  log.clear();
   const TimeInfo& i = TimeManger::GetTimeInfo();
   EXPECT_EQ(i.harvestTime, -315'537'897'599);
   EXPECT_EQ(i.packTime1, 315'537'897'599);
@@ -118,7 +105,7 @@ TEST_F(ValueRanges, ASaveOfExtremeValuesComesBackSafeAndEachFieldIsNamed) {
   // The mission list and the album: each entry is named.
   const std::vector<Task> tasks = {{kMin32, false, 0, 5, kMax32, 0.5f, false}, {3, false, kMax32, -4, 2, 0.1f, false}};
   ASSERT_TRUE(engine::writeFileAtomic(file(kTaskDataFile), encodeTaskList(tasks)));
-  logLines.clear();
+  log.clear();
   const auto loadedTasks = loadTaskList(file(kTaskDataFile));
   ASSERT_TRUE(loadedTasks.record);
   EXPECT_EQ((*loadedTasks.record)[0], (Task{1, false, 0, 5, 1'000'000'000, 0.5f, false}));
@@ -129,7 +116,7 @@ TEST_F(ValueRanges, ASaveOfExtremeValuesComesBackSafeAndEachFieldIsNamed) {
   PasterAlbum album = makeFreshAlbum();
   album[4][11] = {kMax32, kMin32, 0, -3};
   ASSERT_TRUE(engine::writeFileAtomic(file(kPasterDataFile), encodePasterAlbum(album)));
-  logLines.clear();
+  log.clear();
   const auto loadedAlbum = loadPasterAlbum(file(kPasterDataFile));
   ASSERT_TRUE(loadedAlbum.record);
   EXPECT_EQ((*loadedAlbum.record)[4][11], (Paster{5, 0, 1, 0}));
