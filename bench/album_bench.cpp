@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchFolder.h"
 #include "engine/core/Random.h"
 #include "game/album/PasterManager.h"
 #include "game/records/RecordsContext.h"
@@ -15,23 +16,6 @@ using namespace tarnvale;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct BenchFolder {
-  BenchFolder() {
-    fs::path base = fs::temp_directory_path();
-    std::error_code ec;
-    if (const char* env = std::getenv("TARNVALE_BENCH_DIR"); env && *env) base = env;
-    else if (fs::is_directory("/dev/shm", ec)) base = "/dev/shm";
-    std::string pattern = (base / "tarnvale-album-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 void inMemory() {
   RecordsContext::reset();
@@ -59,7 +43,7 @@ void BM_PackOfElevenInMemory(benchmark::State& state) {
 BENCHMARK(BM_PackOfElevenInMemory);
 
 void BM_LoadAlbum(benchmark::State& state) {
-  static BenchFolder folder;
+  static bench::BenchFolder folder("album");
   RecordsContext::reset();
   RecordsContext::setDataFolder(folder.path);
   RecordsContext::setWriteOptions({.sync = false});
@@ -70,7 +54,7 @@ void BM_LoadAlbum(benchmark::State& state) {
 BENCHMARK(BM_LoadAlbum);
 
 void BM_SaveAlbum(benchmark::State& state) {
-  static BenchFolder folder;
+  static bench::BenchFolder folder("album");
   RecordsContext::reset();
   RecordsContext::setDataFolder(folder.path);
   RecordsContext::setWriteOptions({.sync = false});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "game/album/Paster.h"
 #include "game/missions/Task.h"
 #include "game/records/GameData.h"
@@ -21,26 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct BenchFolder {
-  BenchFolder() {
-    fs::path base = fs::temp_directory_path();
-    std::error_code ec;
-    if (const char* env = std::getenv("TARNVALE_BENCH_DIR"); env && *env) base = env;
-    else if (fs::is_directory("/dev/shm", ec)) base = "/dev/shm";
-    std::string pattern = (base / "tarnvale-records-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-    RecordsContext::setWriteOptions({.sync = false});
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
-
 const fs::path& folder() {
-  static BenchFolder f;
+  static bench::BenchFolder f("records");
+  // Saves without the sync, which would time the disk rather than the code.
+  RecordsContext::setWriteOptions({.sync = false});
   return f.path;
 }
 
