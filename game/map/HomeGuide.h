@@ -18,8 +18,15 @@ class HomeGuide {
   virtual bool showGrade() = 0;
   /// Removes the overlay if there is one (on level 2 the coin gift then flies in).
   virtual void destroyGrade() = 0;
+  /// Hides the overlay if there is one.
+  virtual void hideGrade() = 0;
   /// The missions-button step on level 13.
   virtual void showGrade_13TaskBtn() = 0;
+  /// The mission-progress step on level 13 (the missions page asks for it as it opens).
+  virtual void showTaskComplete() = 0;
+  /// The home screen opens without a won round: a step left unfinished in an earlier visit
+  /// is taken up again. True when one is (the guide keeps the panel up itself).
+  virtual bool resumeGrade() = 0;
 
   /// Step counter, 0 when the home screen opens.
   int gradeStep = 0;

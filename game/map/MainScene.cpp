@@ -148,6 +148,7 @@ void MainScene::start() {
     if (mainGrade) mainGrade->showGrade();
     return;  // the level map plays the after-win sequence
   }
+  if (mainGrade && mainGrade->resumeGrade()) return;  // a guide step left half-way goes on
   if (!WelComeBack()) OpenWinStreak();
 }
 
@@ -303,13 +304,15 @@ void MainScene::onStarRewardClick() {
 
 void MainScene::TaskBtnClick() {
   playSound("button");
-  openWindow("Prefabs/page4");
+  // The guide moves on before the missions open, so that the page, as it opens, finds the
+  // guide at the step that shows the day's progress.
   if (curLevel == 13 && mainGrade && mainGrade->gradeStep == 5) {
     mainGrade->gradeStep = 6;
     setActive(panel, false);
     mainGrade->destroyGrade();
     if (taskBtn && mainBg && mainBg->parent()) taskBtn->setParent(mainBg->parent(), true);
   }
+  openWindow("Prefabs/page4");
 }
 
 void MainScene::ShowTaskGrade() { openWindow("Prefabs/page4"); }

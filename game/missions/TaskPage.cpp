@@ -278,7 +278,12 @@ void TaskPage::initData() {
 // --- completions ---------------------------------------------------------------------------------
 
 void TaskPage::taskBtnClick() {
-  if (DataManager::GetGameData().curlevel < kMissionLevel) return;
+  const int level = DataManager::GetGameData().curlevel;
+  if (level < kMissionLevel) return;
+  // Opened from the home guide's missions step: the guide points at the day's progress.
+  if (MainScene* m = ConstValue::main.get();
+      level == kMissionLevel && m && m->mainGrade && m->mainGrade->gradeStep == 6)
+    m->mainGrade->showTaskComplete();
   ticks = secondsLeftToday();
   missionIndex = 0;
   if (TimeManger::GetTimeInfo().packetLv <= 2) {

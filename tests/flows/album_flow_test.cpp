@@ -344,6 +344,7 @@ TEST_F(AlbumFlow, AlbumWithStickersIsLockedOnDayTwentyNineAndNewOnDayThirty) {
 TEST_F(AlbumFlow, FirstVisitStartsTheFirstSeasonAndAClockSetBackKeepsTheAlbumWithStickers) {
   // An empty start date: the first visit from level 13 starts the season today.
   putAlbum(withPageHeld(3, 4));
+  info().gradePaster = true;  // past the home guide's sticker steps
   homeOnAlbum(13);
   EXPECT_EQ(info().pasterStartDate, tarnvale::todayDate(clock));
   EXPECT_EQ(copies(albumOnDisk()), 0) << "the season before the first is over";

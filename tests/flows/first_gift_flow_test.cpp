@@ -66,7 +66,7 @@ TEST_F(FirstGift, FreshPlayerGetsTwentyThousandCoinsOnceAndPaysLevelTwoWithThem)
   const int total = g.totalMatchNum + 50 * 3 + tarnvale::GameConfig::getClearByLv(2);
   homeAfterWin(8);
   closeFrames();
-  EXPECT_EQ(driver->find(kGuide), nullptr);
+  EXPECT_EQ(guideText(), "Collect Stars to unlock your Star Chest!") << "the next step, not a second gift";
   const tarnvale::LvData* third = map()->record(2);
   const int levelReward = third && third->rewardType == 1 ? 200 : 0;  // the map's coins on level 3
   const Saved saved = relaunchRecords();

@@ -7,7 +7,8 @@ namespace flowtest {
 namespace {
 
 TEST_F(Flow, StartTappedRightAfterAWinWaitsForTheStarsAndTheLevelReward) {
-  launch(13);  // the marker moves on to level 14, whose reward is 200 coins
+  info().gradePaster = true;  // the home guide's sticker steps are done
+  launch(13);                 // the marker moves on to level 14, whose reward is 200 coins
   toHome();
   earnRoundPrice();
   GameControl& g = startRound();

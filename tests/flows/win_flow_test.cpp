@@ -47,6 +47,7 @@ TEST_F(Flow, FirstLevelWonGoesHomeWithoutAWinWindowAndTheMarkerMovesOn) {
 TEST_F(Flow, PlayerWithTwoLivesAndCoinsWinsThroughTheWinWindowAndTheNextWinReachesTheMapsLevelReward) {
   data().life = 2;
   data().coin = 1000;
+  info().gradePaster = true;  // the home guide's sticker steps on level 13 are not this test's
   launch(12);
   toHome();
   GameControl& g = startRound();
