@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Templates.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/TweenManager.h"
 #include "game/album/PasterManager.h"
 #include "game/map/MainScene.h"
 #include "game/map/PageView.h"
@@ -171,7 +172,18 @@ bool MainGrade::resumeGrade() {
                   (opened ? "the album tab" : "the free pack"));
   setActive(mainScene.panel, true);
   gradeStep = opened ? 2 : 1;
-  return showGrade();
+  if (!opened) return showGrade();
+  // The album tab's step waits for the screen's first frame, when the album page has
+  // taken its tab and the pages stand where they will.
+  const engine::ComponentRef<MainScene> main(&mainScene);
+  const MainGrade* self = this;
+  mainScene.engine().tweens().delayedCall(
+      0.1f,
+      [main, self] {
+        if (MainGrade* g = alive(main, self); g && g->gradeStep == 2) g->showGrade();
+      },
+      &mainScene.node());
+  return true;
 }
 
 // --- overlay ----------------------------------------------------------------------------------
