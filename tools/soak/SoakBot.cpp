@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputBlocker.h"
 #include "game/garden/HarvestRules.h"
+#include "game/map/MainScene.h"
 #include "game/missions/MissionRules.h"
 #include "game/missions/TaskManager.h"
 #include "game/missions/TaskPage.h"
@@ -30,6 +31,7 @@
 #include "game/table/GameConfig.h"
 #include "game/table/GameControl.h"
 #include "game/table/GreedyPlay.h"
+#include "game/tutorial/MainGrade.h"
 #include "services/LocalAdScreen.h"
 #include "shell/GameBoot.h"
 #include "shell/GameGlobals.h"
@@ -45,6 +47,9 @@ constexpr float kThinkSeconds = 0.3f;  // a player looks, then taps
 constexpr int kDeadTaps = 6;           // taps in a row that change nothing,
 constexpr float kDeadTapSeconds = 8;   // over at least this long
 constexpr float kRetapSeconds = 1;     // the same tap on an unchanged screen waits this long
+// A guide step may take this long to bring its button up (the missions button rises a
+// second after its step shows) and to move on after the tap (a window pops in first).
+constexpr float kGuideGraceSeconds = 2.5f;
 
 // Buttons that start a video, open the store page or show an ad: never tapped.
 bool isVideo(const std::string& name) {
@@ -108,6 +113,54 @@ void SoakBot::frame() {
   game_->frame();
   now_ += engine::HeadlessDriver::kFrameSeconds;
   checkRecords();
+  checkGuide();
+}
+
+Node* SoakBot::guideOverlay() const {
+  if (game_->engine().scenes().current() != "MainScene") return nullptr;
+  const MainScene* m = ConstValue::main.get();
+  const auto* guide = m ? dynamic_cast<const MainGrade*>(m->mainGrade.get()) : nullptr;
+  GradeCtrl* tip = guide ? guide->gradeTip.get() : nullptr;
+  Node* overlay = tip ? &tip->node() : nullptr;
+  return overlay && overlay->activeInHierarchy() && !overlay->destroyPending() ? overlay : nullptr;
+}
+
+void SoakBot::checkGuide() {
+  Node* overlay = guideOverlay();
+  const MainScene* m = ConstValue::main.get();
+  if (!overlay) {
+    guideTappedAt_ = 0;
+    guideUntappableSince_ = -1;
+    guideTapped_ = {};
+    return;
+  }
+  const auto& guide = static_cast<const MainGrade&>(*m->mainGrade);
+  guideStepsSeen_.insert(guide.curLevel * 100 + guide.gradeStep);
+  // What the step asks for: its button, or (a step ended by a tap anywhere) the overlay.
+  Node* target = guide.target();
+  if (!target) {
+    Node* panel = overlay->childNamed("panel");
+    auto* button = panel ? panel->getComponent<engine::Button>() : nullptr;
+    target = button && button->interactable() ? panel : nullptr;
+  }
+  const bool tappable = target && target->activeInHierarchy() && game_->reachPoint(target).has_value();
+  if (tappable) {
+    guideUntappableSince_ = -1;
+  } else if (guideUntappableSince_ < 0) {
+    guideUntappableSince_ = now_;
+  } else if (now_ - guideUntappableSince_ > kGuideGraceSeconds) {
+    fault("the home guide's step " + std::to_string(guide.gradeStep) + " on level " + std::to_string(guide.curLevel) +
+          " shows with nothing to tap" + (target ? " (its \"" + target->path() + "\" cannot be reached)" : "") + "; " +
+          game_->describeScreen());
+    guideUntappableSince_ = now_;  // once per stretch
+  }
+  if (guideTapped_.get() && now_ - guideTappedAt_ > kGuideGraceSeconds) {
+    if (guideTapped_.get() == overlay && guide.gradeStep == guideTappedStep_)
+      fault("tapping " + guideTapWhat_ + " on the home guide's step " + std::to_string(guideTappedStep_) +
+            " on level " + std::to_string(guide.curLevel) + " does not move it on");
+    guideTapped_ = {};
+    guideTappedAt_ = 0;
+  }
 }
 
 const SoakBot::Target* SoakBot::named(const std::vector<Target>& buttons, const std::string& name) {
@@ -135,6 +188,12 @@ void SoakBot::tap(const Target& t, const std::string& what) {
     lastTapKey_ = key.str();
   }
   lastTapAt_ = now_;
+  if (Node* overlay = guideOverlay(); overlay && !guideTapped_.get()) {
+    guideTapped_ = overlay->handle();
+    guideTappedStep_ = ConstValue::main.get()->mainGrade->gradeStep;
+    guideTappedAt_ = now_;
+    guideTapWhat_ = what + " (\"" + t.node->path() + "\")";
+  }
   if (options_.verbose)
     std::cerr << "[" << std::fixed << std::setprecision(2) << now_ << "] soak: tap " << what << " at \""
               << t.node->path() << "\"\n";

@@ -2,8 +2,9 @@
 // boots it (start screen, home screen, round, result windows, the map's after-win
 // sequence), played level after level by a patient player who only taps what is on screen
 // and reachable. It watches for what a player would run into: a screen where nothing can
-// be tapped, a tap that does nothing, warnings and errors in the log, nodes or tweens piling
-// up from round to round, and records that go backwards or move without a win.
+// be tapped, a tap that does nothing, a home guide step with nothing to tap or whose tap
+// does not move it on, warnings and errors in the log, nodes or tweens piling up from
+// round to round, and records that go backwards or move without a win.
 // Depends on the engine, the headless game of tools/headless and the game.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,11 @@ class SoakBot {
 
   /// Checks that hold every frame: the records.
   void checkRecords();
+  /// The home guide never traps the player: a step on screen leaves one thing to tap, and
+  /// tapping it moves the guide on.
+  void checkGuide();
+  /// The home guide's overlay on screen, or null.
+  engine::Node* guideOverlay() const;
   void checkNodes(const LevelReport& report);
 
   SoakOptions options_;
@@ -141,6 +148,19 @@ class SoakBot {
   /// The full star chest was opened since the level began: its 20 stars are gone by right.
   bool chestOpened_ = false;
   double roundBusySince_ = -1;
+  // The home guide: since when its step has shown with nothing to tap, and the tap made
+  // on a step that has yet to move it on.
+  double guideUntappableSince_ = -1;
+  engine::NodeHandle guideTapped_;
+  int guideTappedStep_ = 0;
+  double guideTappedAt_ = 0;
+  std::string guideTapWhat_;
+
+ public:
+  /// Home guide steps shown to the player (by level and step), for the tool's summary.
+  std::set<int> guideStepsSeen_;
+
+ private:
   // Records as last seen.
   int seenLevel_ = 0;
   int seenStars_ = 0;

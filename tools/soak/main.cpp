@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     });
     std::cout << "missions visits " << bot.missionVisits_ << " changes " << bot.missionChanges_ << " days "
               << bot.missionDays_ << "\n";
+    std::cout << "home guide steps shown " << bot.guideStepsSeen_.size() << "\n";
   }
   if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
   for (const auto& f : faults) std::cout << "FAULT " << f << "\n";
