@@ -22,8 +22,9 @@ constexpr const char* kGuide = "MainScene/grade";
 constexpr const char* kPage1 = "MainScene/PageView/content/page1/";
 constexpr const char* kTaskPage = "MainScene/page4";
 
-const std::vector<std::string> kHomeGuideEvents = {"guide_lv1_20000coins4", "guide_lv1_continue5", "guide_lv2_chest",
-                                                   "guide_lv3_harvest",     "guide_chest_full",    "guide_lv12_sticker3"};
+const std::vector<std::string> kHomeGuideEvents = {"guide_lv1_20000coins4", "guide_lv1_continue5",
+                                                   "guide_lv2_chest",       "guide_lv3_harvest",
+                                                   "guide_chest_full",      "guide_lv12_sticker3"};
 
 /// One step as the player saw it: where its parts stood against the button it is about.
 struct Seen {
@@ -283,11 +284,9 @@ TEST_F(HomeGuide, FreshPlayerMeetsEveryStepInOrderWithItsRecordsAndAnalytics) {
 }
 
 TEST_F(HomeGuide, ArrowTipsHighlightsAndTextBoxesFollowTheButtonsAtTwoScreenShapes) {
-  const struct {
-    int w, h;
-  } shapes[] = {{720, 1280}, {1080, 2340}};
-  const char* steps[] = {"play button",  "star chest",      "garden",          "full chest",
-                         "album tab",    "missions button", "mission progress"};
+  const struct { int w, h; } shapes[] = {{720, 1280}, {1080, 2340}};
+  const char* steps[] = {"play button", "star chest",      "garden",          "full chest",
+                         "album tab",   "missions button", "mission progress"};
   for (const auto& shape : shapes) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
     setup.screenWidth = shape.w;
@@ -372,9 +371,9 @@ TEST_F(HomeGuide, SavesAheadOfTheirStepsOrOpenedWithoutAWinSeeNoStepAndEveryUnlo
     bool afterWin;
     std::vector<bool> buttons;  // star chest, garden, video, missions
   } cases[] = {
-      {2, 0, false, {false, false, false, false}},  {4, 0, false, {true, true, false, false}},
-      {9, 21, false, {true, true, true, false}},    {9, 12, true, {true, true, true, false}},  // chest not full
-      {40, 0, false, {true, true, true, true}},     {40, 0, true, {true, true, true, true}},
+      {2, 0, false, {false, false, false, false}}, {4, 0, false, {true, true, false, false}},
+      {9, 21, false, {true, true, true, false}},   {9, 12, true, {true, true, true, false}},  // chest not full
+      {40, 0, false, {true, true, true, true}},    {40, 0, true, {true, true, true, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + (c.afterWin ? " after a win" : ""));
