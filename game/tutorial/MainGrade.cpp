@@ -241,14 +241,42 @@ void MainGrade::lay(const std::string& txt, Vec2 textAt, const Box& target, int 
   tip->setText(txt);
   tip->setMaskPosAndRect(at.hole.centre(), at.hole.size());
 
-  const Vec2 corner = cornerFor(dir);
-  const Vec2 half = target.size() * 0.5f;
-  const Vec2 tipAt = target.centre() + Vec2{corner.x * std::max(0.0f, half.x - kArrowInset),
-                                            corner.y * std::max(0.0f, half.y - kArrowInset)};
+  const engine::Engine& e = mainScene.engine();
+  const Vec3 scale = tip->node().localScale();
+  const float sx = std::abs(scale.x) > 0 ? std::abs(scale.x) : 1;
+  const float sy = std::abs(scale.y) > 0 ? std::abs(scale.y) : 1;
+  const float reachY = engine::kCanvasHeight * 0.5f / sy;
+  const float reachX = e.screenHeight() > 0 ? engine::kCanvasHeight * 0.5f * static_cast<float>(e.screenWidth()) /
+                                                  static_cast<float>(e.screenHeight()) / sx
+                                            : engine::kCanvasWidth * 0.5f;
+  auto pointAt = [&](int turn) {
+    const Vec2 corner = cornerFor(turn);
+    const Vec2 half = target.size() * 0.5f;
+    const Vec2 tipAt = target.centre() + Vec2{corner.x * std::max(0.0f, half.x - kArrowInset),
+                                              corner.y * std::max(0.0f, half.y - kArrowInset)};
+    tip->setJiantouPos(tipAt, turn);
+    at.arrowTip = tipAt;
+    return boxIn(*tip->jiantou, tip->node());
+  };
   tip->jiantou->setActive(true);
-  tip->setJiantouPos(tipAt, dir);
-  at.arrowTip = tipAt;
-  const Box arrow = boxIn(*tip->jiantou, tip->node());
+  Box arrow = pointAt(dir);
+  // A button near a side of the screen is pointed at from the inside: the arrow turned
+  // the other way round, so that none of it is cut off by the edge.
+  if (arrow.left < -reachX || arrow.right > reachX) {
+    static constexpr int kMirrored[] = {2, 3, 0, 1};  // by turn 0..3 (4 draws as 0)
+    tip->jiantou->setLocalEuler({0, 0, 0});
+    const int mirrored = kMirrored[dir >= 0 && dir <= 3 ? dir : 0];
+    arrow = pointAt(mirrored);
+    // Wider than the screen allows either way (the missions' progress row): the point moves
+    // along the edge, still inside what it points at, until the arrow fits.
+    const float over = arrow.left < -reachX ? -reachX - arrow.left : arrow.right > reachX ? reachX - arrow.right : 0;
+    if (over != 0 && at.arrowTip) {
+      const float x = std::clamp(at.arrowTip->x + over, target.left + kArrowInset, target.right - kArrowInset);
+      at.arrowTip = Vec2{x, at.arrowTip->y};
+      tip->setJiantouPos(*at.arrowTip, mirrored);
+      arrow = boxIn(*tip->jiantou, tip->node());
+    }
+  }
 
   // The text box must leave what it talks about in view: where the step's place for it
   // would cover the highlight or the arrow, it moves just above or below both, on the side
@@ -258,8 +286,7 @@ void MainGrade::lay(const std::string& txt, Vec2 textAt, const Box& target, int 
   const Box keep = grown(at.hole, kTextGap);
   const Box arrowKeep = grown(arrow, kTextGap);
   if (text.overlaps(keep) || text.overlaps(arrowKeep)) {
-    const float scale = std::abs(tip->node().localScale().y);
-    const float reach = engine::kCanvasHeight * 0.5f / (scale > 0 ? scale : 1);
+    const float reach = reachY;
     const float below = std::min(keep.bottom, arrowKeep.bottom) - boxSize.y * 0.5f;
     const float above = std::max(keep.top, arrowKeep.top) + boxSize.y * 0.5f;
     const bool belowFits = below - boxSize.y * 0.5f >= -reach;

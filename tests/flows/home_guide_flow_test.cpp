@@ -32,6 +32,7 @@ struct Seen {
   bool holeHoldsButton = false;
   bool textClear = false;
   bool textOnScreen = false;
+  bool arrowOnScreen = false;
   bool pressable = false;
 };
 
@@ -84,7 +85,11 @@ class HomeGuide : public Flow {
     const float scale = overlay->localScale().y;
     const float halfH = engine::kCanvasHeight * 0.5f / scale;
     const float halfW = halfH * static_cast<float>(setup.screenWidth) / static_cast<float>(setup.screenHeight);
-    s.textOnScreen = text.bottom >= -halfH && text.top <= halfH && text.left >= -halfW && text.right <= halfW;
+    auto onScreen = [&](const Box& b) {
+      return b.bottom >= -halfH && b.top <= halfH && b.left >= -halfW && b.right <= halfW;
+    };
+    s.textOnScreen = onScreen(text);
+    s.arrowOnScreen = onScreen(onOverlay(*arrow));
     s.pressable = true;
     if (!press.empty()) {
       engine::Node* hit = eng->input().hitTest(button->worldPosition().xy());
@@ -96,6 +101,7 @@ class HomeGuide : public Flow {
     EXPECT_TRUE(s.textClear) << "text box [" << text.left << ", " << text.bottom << ", " << text.right << ", "
                              << text.top << "]";
     EXPECT_TRUE(s.textOnScreen);
+    EXPECT_TRUE(s.arrowOnScreen) << "no part of the arrow is cut off by an edge";
     EXPECT_TRUE(s.pressable) << "a tap on " << about << " reaches it";
     seen[step] = s;
   }
@@ -299,7 +305,7 @@ TEST_F(HomeGuide, ArrowTipsHighlightsAndTextBoxesFollowTheButtonsAtTwoScreenShap
       SCOPED_TRACE(step);
       ASSERT_TRUE(seen.count(step));
       const Seen& s = seen[step];
-      EXPECT_TRUE(s.tipInside && s.holeHoldsButton && s.textClear && s.textOnScreen && s.pressable);
+      EXPECT_TRUE(s.tipInside && s.holeHoldsButton && s.textClear && s.textOnScreen && s.arrowOnScreen && s.pressable);
     }
   }
 }
