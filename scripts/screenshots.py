@@ -8,7 +8,7 @@ one rank from the waste card, else the stock) and checked by another run. Every 
 from a fresh data folder with the same seed, so the final --screenshot run replays the
 planned taps exactly and takes the pictures on its `shot` lines.
 
-usage: screenshots.py --bin TARNVALE --records TARNVALE_RECORDS --out DIR [--sizes 540x960,...]
+usage: screenshots.py --bin TARNVALE --records TARNVALE_RECORDS --out DIR [--sizes 540x960,...] [--only 28-,29-]
 """
 import argparse
 import datetime
@@ -441,6 +441,54 @@ def streak_scenarios(args, size):
     return out
 
 
+def guide_scenarios(args, size):
+    """The home guide's steps as a player meets them: each after the won round of the level
+    before (the play button after the level-1 gift; the star chest, the garden and the full
+    chest; on level 13 the album tab, the missions button and the day's progress)."""
+    out = []
+    grade = "MainScene/grade"
+
+    def shown(lines, text_of):
+        return lines + ["expect MainScene exists true", "expect %s/textBg activeInHierarchy true" % grade,
+                        "expect %s/textBg/text text %s" % (grade, text_of)]
+
+    def won(game):
+        lines, _ = play(game, TO_ROUND)
+        lines = wait_for(game, lines, "GameScene/winLayer/bg/claimBtn")
+        return wait_for(game, lines + ["wait 2.5", "tap GameScene/winLayer/bg/claimBtn"], "%s/textBg" % grade,
+                        step=0.5, limit=14)
+
+    fresh = Game(args, 1, size)
+    lines, _ = play(fresh, ["wait 6"])
+    lines = wait_for(fresh, lines, "%s/textBg" % grade)
+    lines = wait_for(fresh, lines + ["wait 0.8", "tap %s/panel" % grade, "wait 1.2"], "%s/jiantou" % grade)
+    out.append(("28-guide-play", fresh, shown(lines + ["wait 0.6"], "Continue playing levels!")))
+
+    for name, level, records, text_of in (
+            ("29-guide-chest", 2, PLAYER, "Collect Stars to unlock your Star Chest!"),
+            ("30-guide-garden", 3, PLAYER, "Collect gold from your Golden Garden!"),
+            ("31-guide-chest-full", 8, dict(PLAYER, stars=18), "Your Star Chest is full!")):
+        g = Game(args, level, size, records)
+        out.append((name, g, shown(won(g) + ["wait 0.8"], text_of)))
+
+    # Level 13: the free sticker pack after the advance, then the album tab's step.
+    g = Game(args, 12, size, PLAYER)
+    lines, _ = play(g, TO_ROUND)
+    lines = wait_for(g, lines, "GameScene/winLayer/bg/claimBtn")
+    lines = wait_for(g, lines + ["wait 2.5", "tap GameScene/winLayer/bg/claimBtn"], "MainScene/startPasterPack/root/freeBtn",
+                     step=0.5, limit=14)
+    lines = wait_for(g, lines + ["wait 0.8", "tap MainScene/startPasterPack/root/freeBtn"],
+                     "MainScene/pasterReward/root/okBtn", step=0.5)
+    lines = wait_for(g, lines + ["wait 0.3", "tap MainScene/pasterReward/root/okBtn"], "%s/textBg" % grade, step=0.5)
+    album = lines + ["wait 0.8"]
+    out.append(("32-guide-album", g, shown(album, "You get some pasters!")))
+    missions = album + ["tap MainScene/normal2", "wait 1", "tap MainScene/bottomBg/normal1", "wait 1.5"]
+    out.append(("33-guide-missions", g, shown(missions, "Complete daily tasks to earn stickers packs")))
+    progress = missions + ["tap MainScene/taskBtn", "wait 1"]
+    out.append(("34-guide-progress", g, shown(progress, "Comleted mission give you progress towards the sticker packs.")))
+    return out
+
+
 def missions_day():
     """Today's mission day with two missions done and one paid change made."""
     return {"taskDay": datetime.datetime.now().timetuple().tm_yday, "completeMissionNum": 2, "changeCount": 1}
@@ -478,7 +526,9 @@ def check_claims(name, lines):
 
 
 def make_size(args, size):
-    shots = scenarios(args, size) + streak_scenarios(args, size)
+    shots = scenarios(args, size) + streak_scenarios(args, size) + guide_scenarios(args, size)
+    if args.only:
+        shots = [s for s in shots if any(s[0].startswith(p) for p in args.only.split(","))]
     outdir = os.path.join(args.out, size)
     os.makedirs(outdir, exist_ok=True)
     # Each picture gets a run of its own from a fresh data folder (a second or two each):
@@ -496,6 +546,7 @@ def main():
     ap.add_argument("--records", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--sizes", default="540x960,1080x2340,1536x2048")
+    ap.add_argument("--only", default="", help="only the pictures whose names start so (comma-separated)")
     args = ap.parse_args()
     args.out = os.path.abspath(args.out)
     args.work = tempfile.mkdtemp(prefix="tarnvale-shots-")
