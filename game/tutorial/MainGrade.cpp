@@ -235,11 +235,10 @@ MainGrade::Box MainGrade::onOverlay(const Node* n) const {
 void MainGrade::lay(const std::string& txt, Vec2 textAt, const Box& target, int dir, Node* press) {
   GradeCtrl* tip = gradeTip.get();
   if (!tip) return;
-  Placement at;
-  at.target = target;
-  at.hole = grown(target, kHoleMargin);
+  const Box hole = grown(target, kHoleMargin);
+  Vec2 arrowTip;
   tip->setText(txt);
-  tip->setMaskPosAndRect(at.hole.centre(), at.hole.size());
+  tip->setMaskPosAndRect(hole.centre(), hole.size());
 
   const engine::Engine& e = mainScene.engine();
   const Vec3 scale = tip->node().localScale();
@@ -255,7 +254,7 @@ void MainGrade::lay(const std::string& txt, Vec2 textAt, const Box& target, int 
     const Vec2 tipAt = target.centre() + Vec2{corner.x * std::max(0.0f, half.x - kArrowInset),
                                               corner.y * std::max(0.0f, half.y - kArrowInset)};
     tip->setJiantouPos(tipAt, turn);
-    at.arrowTip = tipAt;
+    arrowTip = tipAt;
     return boxIn(*tip->jiantou, tip->node());
   };
   tip->jiantou->setActive(true);
@@ -270,10 +269,10 @@ void MainGrade::lay(const std::string& txt, Vec2 textAt, const Box& target, int 
     // Wider than the screen allows either way (the missions' progress row): the point moves
     // along the edge, still inside what it points at, until the arrow fits.
     const float over = arrow.left < -reachX ? -reachX - arrow.left : arrow.right > reachX ? reachX - arrow.right : 0;
-    if (over != 0 && at.arrowTip) {
-      const float x = std::clamp(at.arrowTip->x + over, target.left + kArrowInset, target.right - kArrowInset);
-      at.arrowTip = Vec2{x, at.arrowTip->y};
-      tip->setJiantouPos(*at.arrowTip, mirrored);
+    if (over != 0) {
+      const float x = std::clamp(arrowTip.x + over, target.left + kArrowInset, target.right - kArrowInset);
+      arrowTip = Vec2{x, arrowTip.y};
+      tip->setJiantouPos(arrowTip, mirrored);
       arrow = boxIn(*tip->jiantou, tip->node());
     }
   }
@@ -283,7 +282,7 @@ void MainGrade::lay(const std::string& txt, Vec2 textAt, const Box& target, int 
   // nearer that place that still fits on the screen.
   const Vec2 boxSize = tip->textBg->size();
   Box text = around(textAt, boxSize);
-  const Box keep = grown(at.hole, kTextGap);
+  const Box keep = grown(hole, kTextGap);
   const Box arrowKeep = grown(arrow, kTextGap);
   if (text.overlaps(keep) || text.overlaps(arrowKeep)) {
     const float reach = reachY;
@@ -297,8 +296,6 @@ void MainGrade::lay(const std::string& txt, Vec2 textAt, const Box& target, int 
     text = around({textAt.x, y}, boxSize);
   }
   tip->setTextPos(text.centre());
-  at.text = text;
-  placement_ = at;
   target_ = press ? press->handle() : engine::NodeHandle{};
 }
 
@@ -322,7 +319,6 @@ void MainGrade::hideGrade() {
 void MainGrade::destroyGrade() {
   if (GradeCtrl* tip = gradeTip.get()) tip->node().destroy();
   gradeTip = {};
-  placement_.reset();
   target_ = {};
   if (curLevel == 2 && giftCredited_ && !giftFlown_) {
     giftFlown_ = true;
@@ -364,8 +360,6 @@ void MainGrade::showGrade_1() {
     glow->setLocalPosition(0, 150);
     glow->setSiblingIndex(tip->textBg->siblingIndex());  // under the text box
   }
-  const Vec2 box = tip->textBg->size();
-  placement_ = Placement{{}, around({0, -50}, box), std::nullopt, {}};
   tip->SetCanClick([this] { destroyGrade(); });
 }
 
@@ -379,7 +373,6 @@ void MainGrade::showGrade_2() {
   lay("Continue playing levels!", {0, btn.top + 190}, btn, 0, start);
   // No highlight: the play button stands in front of the dark layer on its own.
   gradeTip->setMaskPosAndRect({0, 0}, {0, 0});
-  if (placement_) placement_->hole = {};
   lift(start);
 }
 

@@ -7,7 +7,6 @@
 // screen, the records, the album, the coin flight and the analytics log.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -73,16 +72,8 @@ class MainGrade : public HomeGuide {
   /// This visit credited the gift.
   bool giftCredited() const { return giftCredited_; }
 
-  /// Where the live step's parts stand on the overlay (for tests and the soak player):
-  /// the highlight, the text box, the arrow's point and the rectangle of what it points at.
-  struct Placement {
-    Box hole;
-    Box text;
-    std::optional<engine::Vec2> arrowTip;
-    Box target;
-  };
-  const std::optional<Placement>& placement() const { return placement_; }
-  /// The node the live step asks the player to press (null: a tap anywhere, or no step).
+  /// The node the live step asks the player to press (null: a tap anywhere, or no step);
+  /// the soak player checks that it can be reached.
   engine::Node* target() const { return target_.get(); }
 
  private:
@@ -113,7 +104,6 @@ class MainGrade : public HomeGuide {
   bool giftCredited_ = false;
   bool giftFlown_ = false;
   int shown_ = 0;
-  std::optional<Placement> placement_;
   engine::NodeHandle target_;
   /// Where the album tab came from before the level-13 step lifted it.
   engine::NodeHandle tabParent_;
