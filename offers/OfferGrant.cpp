@@ -139,7 +139,8 @@ void OfferGrant::openOwedPacks(std::function<void()> done) {
   std::string owed = data.packsOwed.value_or("");
   // Anything but a pack level is damage: dropped with a line, the packs around it kept.
   while (!owed.empty() && (owed.front() < '0' || owed.front() > '4')) {
-    engine::logWarn(std::string("purchase: an owed sticker pack \"") + owed.front() + "\" is not a pack level; dropped");
+    engine::logWarn(std::string("purchase: an owed sticker pack \"") + owed.front() +
+                    "\" is not a pack level; dropped");
     owed.erase(0, 1);
     data.packsOwed = owed;
     DataManager::SetGameData();

@@ -18,11 +18,11 @@ struct Purchase;
 
 /// One offer's goods.
 struct OfferBundle {
-  const char* offer;      ///< the offer's name in "config/store"
-  RewardList rewards;     ///< for the reward popup: 0 coins, 1 lives, 2 wild, 3 undo, 4 +5 cards
-  bool removeAds;         ///< sets GameData.removeAds
-  std::vector<int> packs; ///< sticker pack levels, opened after the popup
-  int homeOffer;          ///< the PackTimer kind it ends, or -1
+  const char* offer;       ///< the offer's name in "config/store"
+  RewardList rewards;      ///< for the reward popup: 0 coins, 1 lives, 2 wild, 3 undo, 4 +5 cards
+  bool removeAds;          ///< sets GameData.removeAds
+  std::vector<int> packs;  ///< sticker pack levels, opened after the popup
+  int homeOffer;           ///< the PackTimer kind it ends, or -1
 };
 
 class OfferGrant {

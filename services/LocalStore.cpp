@@ -63,6 +63,7 @@ LocalStore::~LocalStore() {
 }
 
 const Product* LocalStore::product(const std::string& id) const { return config_.byId(id); }
+const Product* LocalStore::productForOffer(const std::string& offer) const { return config_.forOffer(offer); }
 
 void LocalStore::buy(const std::string& productId, Done done) {
   const Product* p = config_.byId(productId);
@@ -125,7 +126,8 @@ void LocalStore::confirmed(const Product& product, const Done& done) {
 std::vector<Purchase> LocalStore::pending() { return pending_; }
 
 void LocalStore::finish(const std::string& receipt) {
-  const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Purchase& p) { return p.receipt == receipt; });
+  const auto it =
+      std::find_if(pending_.begin(), pending_.end(), [&](const Purchase& p) { return p.receipt == receipt; });
   if (it == pending_.end()) return;
   pending_.erase(it);
   save();
@@ -170,8 +172,8 @@ void LocalStoreSheet::awake() {
   setText(node(), "card/price", product_.price);
   setText(node(), "card/buyBtn/Text", "Buy for " + product_.price);
   setText(node(), "card/setting", std::string("Confirming will: ") + outcomeWord(outcome_));
-  for (auto [path, fn] : {std::pair{"card/buyBtn", &LocalStoreSheet::confirm},
-                          std::pair{"card/cancelBtn", &LocalStoreSheet::cancel}}) {
+  for (auto [path, fn] :
+       {std::pair{"card/buyBtn", &LocalStoreSheet::confirm}, std::pair{"card/cancelBtn", &LocalStoreSheet::cancel}}) {
     engine::Node* n = node().find(path);
     auto* b = n ? n->getComponent<engine::Button>() : nullptr;
     if (!b) {

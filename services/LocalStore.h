@@ -34,6 +34,7 @@ class LocalStore final : public Store {
   LocalStore& operator=(const LocalStore&) = delete;
 
   const Product* product(const std::string& id) const override;
+  const Product* productForOffer(const std::string& offer) const override;
   void buy(const std::string& productId, Done done) override;
   std::vector<Purchase> pending() override;
   void finish(const std::string& receipt) override;

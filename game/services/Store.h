@@ -70,6 +70,8 @@ class Store {
 
   /// The product with id `id` as the store sells it, or null when it sells none.
   virtual const Product* product(const std::string& id) const = 0;
+  /// The product that grants the game's offer `offer` ("welcome", "5cards", ...), or null.
+  virtual const Product* productForOffer(const std::string& offer) const = 0;
   /// Buys one of `productId`. `done` runs once on the UI thread; for Purchased the purchase
   /// stays pending until finish(), through restarts.
   virtual void buy(const std::string& productId, Done done) = 0;
