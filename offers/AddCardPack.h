@@ -1,4 +1,5 @@
-// The window of the round's +5 cards offer ("package/5cards"), above level 10 on the third +5 cards of a round: 7 +5 cards. Everything else is OfferPack's. Depends on OfferPack.
+// The window of the round's +5 cards offer ("package/5cards"), above level 10 on the third +5 cards of a round: 7 +5
+// cards. Everything else is OfferPack's. Depends on OfferPack.
 #pragma once
 
 #include "offers/OfferPack.h"

@@ -1,4 +1,5 @@
-// The window of the remove-ad offer ("Prefabs/removead"), reached on level 37: 15000 coins, no more interstitials and a sticker pack of level 3. Everything else is OfferPack's. Depends on OfferPack.
+// The window of the remove-ad offer ("Prefabs/removead"), reached on level 37: 15000 coins, no more interstitials and a
+// sticker pack of level 3. Everything else is OfferPack's. Depends on OfferPack.
 #pragma once
 
 #include "offers/OfferPack.h"

@@ -1,4 +1,5 @@
-// The window of the welcome offer ("Prefabs/welcomepack"), reached on level 16 and in the late-game rotation: 60000 coins. Everything else is OfferPack's. Depends on OfferPack.
+// The window of the welcome offer ("Prefabs/welcomepack"), reached on level 16 and in the late-game rotation: 60000
+// coins. Everything else is OfferPack's. Depends on OfferPack.
 #pragma once
 
 #include "offers/OfferPack.h"
