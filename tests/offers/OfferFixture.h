@@ -65,7 +65,12 @@ class OfferFlow : public flowtest::Flow {
       driver->advance(0.4f);
       EXPECT_TRUE(driver->tap(ok));
       // The next pack of a queue opens as this one goes.
-      runUntil([&] { engine::Node* n = driver->find(pack); return !n || !shown(ok); }, 4, "the pack to close");
+      runUntil(
+          [&] {
+            engine::Node* n = driver->find(pack);
+            return !n || !shown(ok);
+          },
+          4, "the pack to close");
       driver->advance(3.0f);
     }
     return packs;

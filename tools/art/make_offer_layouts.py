@@ -148,9 +148,11 @@ def home_shop():
         node("more", (0, -170), (560, 40), color="#FFFFFF", comps=[text("More offers open as you play", 26, bold=False)]),
     ]
     content = node("content", size=(600, 640), children=rows)
-    lst = node("list", (0, 40), (620, 560),
-               comps=[{"type": "ShopScroll"}, {"type": "ScrollView", "axis": "vertical", "content": "content",
-                                               "contentSize": 640, "position": 1}],
+    # The list catches drags between its rows too (a clear picture over its whole area).
+    lst = node("list", (0, 40), (620, 560), color=[1, 1, 1, 0],
+               comps=[image("", raycast=True), {"type": "ShopScroll"},
+                      {"type": "ScrollView", "axis": "vertical", "content": "content", "contentSize": 640,
+                       "position": 1}],
                children=[content])
     return node("shopPage", size=(720, 1280), comps=[{"type": "BuyGoods"}], children=[lst])
 
