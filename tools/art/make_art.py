@@ -3202,6 +3202,11 @@ def offer_hero(offer):
     save("ui/offers/hero_" + offer, w, h, body, d)
 
 
+def star_points_path(cx, cy, r_out, r_in):
+    pts = star_points(cx, cy, r_out, r_in)
+    return poly(pts, fill=GOLD_LIGHT, stroke="#7a4a0e", stroke_width=1.5)
+
+
 def offer_art():
     for offer in OFFER_COLOURS:
         offer_hero(offer)
@@ -3221,6 +3226,21 @@ def offer_art():
     g = d.linear(0, 0, 0, 150, [(0, "#ffffff", 0.22), (1, "#ffffff", 0.06)])
     save("ui/offers/item_bg", 120, 150, [rect(3, 3, 114, 144, 20, fill=g, stroke="#ffffff", stroke_width=2,
                                               stroke_opacity=0.4)], d)
+
+    # the shops' video button while today's sticker pack bonus is open: the orange button
+    # with a little pack on its corner
+    d = Defs()
+    w, h = 180, 84
+    g = d.linear(0, 0, 0, h, [(0, "#ffb84a"), (1, "#e0701a")])
+    gl = d.linear(0, 0, 0, h / 2, [(0, "#ffffff", 0.5), (1, "#ffffff", 0.05)])
+    pack = d.linear(0, 0, 0, 40, [(0, "#b48cff"), (1, "#5a2fc0")])
+    save("ui/offers/btn_video_bonus", w, h, [
+        rect(4, 8, w - 8, h - 10, 22, fill="#8a3a0a"),
+        rect(4, 4, w - 8, h - 12, 22, fill=g, stroke="#ffffff", stroke_width=3),
+        rect(12, 8, w - 24, h / 2 - 10, 14, fill=gl),
+        group([rect(0, 0, 30, 40, 5, fill=pack, stroke="#ffffff", stroke_width=2.5),
+               star_points_path(15, 20, 9, 4)], transform="translate(%s 2) rotate(12)" % n(w - 36)),
+    ], d)
 
     # the no-ads item of a bundle
     save("ui/offers/noads", 120, 120, no_ads_sign(60, 60, 50))

@@ -119,8 +119,16 @@ def shop_row(name, pos, icon, amount, label, button_name, button_sprite, button_
         node("icon", (-200, 0), size, comps=[image(sprite)]),
         node("amount", (-20, 28), (220, 56), color="#FFE27A", comps=[text(amount, 44)]),
         node("label", (-20, -28), (220, 40), comps=[text(label, 28, bold=False)]),
-        node(button_name, (178, 0), (180, 84), comps=[image(button_sprite, raycast=True), button()], children=btn_children),
+        node(button_name, (178, 0), (180, 84), comps=button_comps(button_sprite), children=btn_children),
     ])
+
+
+def button_comps(sprite):
+    """A shop row's button; the video button carries today's bonus look until the bonus is used."""
+    if sprite == "ui/results/btn_orange":
+        return [image("ui/offers/btn_video_bonus", raycast=True), button(),
+                {"type": "AdBtnCtrl", "adSp2": "ui/results/btn_orange"}]
+    return [image(sprite, raycast=True), button()]
 
 
 def round_shop():
