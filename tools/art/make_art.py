@@ -3172,8 +3172,14 @@ def offer_hero(offer):
         for x, y, r in heap:
             body += coin_art(d, cx + x, h * 0.55 + y, r)
     if offer in ("limited", "luxury"):
-        body += button_disc(d, w * 0.62, h * 0.6, 34, "#c08cff", "#5a2fc0", "#35187a")
-        body += button_disc(d, w * 0.76, h * 0.45, 34, "#6cc4ff", "#1f5fc4", "#123a78")
+        wx, wy = w * 0.62, h * 0.6
+        body += button_disc(d, wx, wy, 34, "#c08cff", "#5a2fc0", "#35187a")
+        gw = d.linear(0, wy - 20, 0, wy + 20, [(0, "#6a4fd0"), (1, "#241a5c")])
+        body.append(group([rect(wx - 12, wy - 18, 24, 36, 4, fill=gw, stroke="#ffffff", stroke_width=2)]
+                          + rainbow_ring(wx, wy - 4, 7, 2.2), transform="rotate(-8 %s %s)" % (n(wx), n(wy))))
+        ux, uy = w * 0.76, h * 0.45
+        body += button_disc(d, ux, uy, 34, "#6cc4ff", "#1f5fc4", "#123a78")
+        body.append(scaled(undo_icon(ux, uy), ux, uy, 0.62))
         body += button_disc(d, w * 0.86, h * 0.68, 34, "#86e66e", "#22963a", "#145c24")
         body.append(label("+5", w * 0.86, h * 0.68 - 10, 20, 5, [("#0f4a1c", 4), ("#ffffff", 0)], track=6))
     if offer == "limited":

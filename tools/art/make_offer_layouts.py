@@ -41,7 +41,7 @@ OFFERS = [
      [("coins", "30,000"), ("wild", "x2"), ("undo", "x2"), ("add5", "x2"), ("pack4", "x1")], True),
     ("removead", "RemoveAdPack", "Prefabs/removead", "No Ads Pack", "removead", "No more ads between rounds",
      [("coins", "15,000"), ("noads", "No ads"), ("pack3", "x1")], True),
-    ("luxury", "LuxuryPack", "package/luxury", "Luxury Pack", "luxury", "The biggest bundle, and no more ads",
+    ("luxury", "LuxuryPack", "package/luxury", "Luxury Pack", "luxury", "Our biggest bundle, ad-free",
      [("coins", "500,000"), ("life", "x5"), ("wild", "x5"), ("undo", "x10"), ("add5", "x5"), ("noads", "No ads"),
       ("pack4", "x7")], True),
     ("5cards", "AddCardPack", "package/5cards", "+5 Cards Pack", "5cards", "Never run out of cards",
@@ -95,9 +95,9 @@ def offer_window(name, component, title, hero, line, items, countdown):
         node("items", (0, 0), (600, 360),
              children=[item("item%d" % i, k, a, p) for i, ((k, a), p) in enumerate(zip(items, item_positions(len(items))))]),
     ]
-    buy_y = min(bottom - 95, -300)
+    buy_y = min(bottom - 110, -300)
     if countdown:
-        children.append(node("timer", (0, buy_y + 90), (420, 44), comps=[{"type": "PackTimer", "isIcon": False}],
+        children.append(node("timer", (0, buy_y + 80), (420, 44), comps=[{"type": "PackTimer", "isIcon": False}],
                              children=[node("timeTxt", size=(420, 44), color="#FFFFFF",
                                             comps=[text("Expires in: 00m 00s", 28)])]))
     children.append(node("buyBtn", (0, buy_y - (0 if countdown else -40)), (300, 100),
@@ -157,7 +157,7 @@ def home_shop():
     ]
     content = node("content", size=(600, 640), children=rows)
     # The list catches drags between its rows too (a clear picture over its whole area).
-    lst = node("list", (0, 40), (620, 560), color=[1, 1, 1, 0],
+    lst = node("list", (0, -60), (620, 560), color=[1, 1, 1, 0],
                comps=[image("", raycast=True), {"type": "ShopScroll"},
                       {"type": "ScrollView", "axis": "vertical", "content": "content", "contentSize": 640,
                        "position": 1}],
