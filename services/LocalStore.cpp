@@ -172,8 +172,10 @@ void LocalStoreSheet::awake() {
   setText(node(), "card/price", product_.price);
   setText(node(), "card/buyBtn/Text", "Buy for " + product_.price);
   setText(node(), "card/setting", std::string("Confirming will: ") + outcomeWord(outcome_));
-  for (auto [path, fn] :
+  for (const auto& entry :
        {std::pair{"card/buyBtn", &LocalStoreSheet::confirm}, std::pair{"card/cancelBtn", &LocalStoreSheet::cancel}}) {
+    const char* path = entry.first;
+    void (LocalStoreSheet::*fn)() = entry.second;
     engine::Node* n = node().find(path);
     auto* b = n ? n->getComponent<engine::Button>() : nullptr;
     if (!b) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "flows/FlowFixture.h"
@@ -11,6 +13,7 @@
 #include "game/services/Store.h"
 #include "offers/OfferGrant.h"
 #include "services/LocalStore.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -189,6 +192,46 @@ TEST_F(PurchaseTest, AGameKilledAfterTheGrantButBeforeTheStoreForgotItGrantsNoth
   restartOnSameFolder(16);
   EXPECT_EQ(data().coin, coins + 60000);
   EXPECT_TRUE(store().pending().empty()) << "the store is told it is finished";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StoreConfigTest, ProductsWithAFaultAreLeftOutWithALineAndAnUnusableFileClosesTheStore) {
+  test::LogCapture log;
+  const auto config = tarnvale::parseStoreConfig(R"({
+    "products": [
+      {"id": "a", "offer": "welcome", "title": "A", "price": "$1"},
+      {"id": "b", "offer": "limited", "title": "B"},
+      {"id": "a", "offer": "luxury", "title": "C", "price": "$3"},
+      {"id": "d", "offer": "welcome", "title": "D", "price": "$4"},
+      "not a product",
+      {"id": "e", "offer": "5cards", "price": "$0.99"}
+    ],
+    "local": {"outcome": "sometimes"}})");
+  ASSERT_TRUE(config);
+  ASSERT_EQ(config->products.size(), 2u);
+  EXPECT_EQ(config->forOffer("welcome")->id, "a");
+  EXPECT_EQ(config->byId("e")->offer, "5cards");
+  EXPECT_EQ(config->forOffer("limited"), nullptr) << "no price";
+  EXPECT_EQ(config->localOutcome, LocalStoreOutcome::Succeed);
+  EXPECT_EQ(log.countWith("left out"), 4);
+  EXPECT_TRUE(log.has("local.outcome \"sometimes\""));
+
+  for (const char* bad : {"", "[]", R"({"products": 3})", "{not json"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(tarnvale::parseStoreConfig(bad));
+  }
+  // The shipped file sells every offer of the game.
+  std::ifstream in(std::string(TARNVALE_SOURCE_DIR) + "/assets/config/store.json");
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto sold = tarnvale::parseStoreConfig(shipped);
+  ASSERT_TRUE(sold);
+  for (const char* offer : {"welcome", "limited", "removead", "luxury", "5cards", "wildcard", "freeplay"}) {
+    ASSERT_NE(sold->forOffer(offer), nullptr) << offer;
+    EXPECT_NE(OfferGrant::bundle(offer), nullptr) << offer;
+  }
 }
 
 }  // namespace
