@@ -195,3 +195,29 @@ TEST_F(HomeOffers, ACancelledOrFailedPurchaseLeavesTheWindowAndTheCountdownAsThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HomeOffers, StickerPacksOfAPurchaseLeftUnopenedWhenTheGameEndedOpenAtTheNextStart) {
+  offerRunning(PackTimer::LIMITED_PACK, 30);
+  launch(30);
+  toHome();
+  closeFrames();
+  ASSERT_TRUE(driver->tap(kPackBtn));
+  buy("MainScene/limitedpack", LocalStoreOutcome::Succeed);
+  ASSERT_NE(driver->find("MainScene/reward"), nullptr) << "the popup is up";
+  // The game ends while the reward popup is up: the goods are saved, the pack is owed.
+  EXPECT_EQ(relaunchRecords().game.packsOwed, "4");
+
+  tarnvale::resetGameGlobals();
+  recordsOnDisk();
+  launch(30);
+  toHome();
+  driver->advance(0.5f);
+  ASSERT_NE(driver->find("MainScene/pasterReward"), nullptr) << "the owed pack opens by itself";
+  EXPECT_EQ(data().packsOwed, "") << "taken off the record once its stickers are saved";
+  ASSERT_TRUE(runUntil([&] { return shown("MainScene/pasterReward/root/okBtn"); }, 6, "the pack's OK button"));
+  EXPECT_EQ(relaunchRecords().game.packsOwed, "");
+}
+
+}  // namespace
