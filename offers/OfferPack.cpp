@@ -66,8 +66,8 @@ void OfferPack::BuyClick() {
         Utils::showNoPick(kAlreadyText);
         if (window) window->node().destroy();
         return;
-      case OfferGrant::Result::NotSaved:
-      case OfferGrant::Result::UnknownProduct: Utils::showNoPick(kNotSavedText); return;
+      case OfferGrant::Result::NotSaved: Utils::showNoPick(kNotSavedText); return;
+      case OfferGrant::Result::UnknownProduct: Utils::showNoPick(kUnknownText); return;
     }
   });
 }

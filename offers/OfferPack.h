@@ -25,6 +25,8 @@ class OfferPack : public engine::Component {
   static constexpr const char* kNotSavedText =
       "Your purchase is safe, but it could not be saved yet. It is added the next time the game starts.";
   static constexpr const char* kAlreadyText = "This purchase is already in your game.";
+  static constexpr const char* kUnknownText =
+      "This purchase could not be added yet. The game tries again the next time it starts.";
 
   /// The offer's name in "config/store" ("welcome", "5cards", ...).
   const std::string& offer() const { return offer_; }

@@ -4,6 +4,8 @@
 // store with each of its outcomes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "offers/OfferFixture.h"
 #include "offers/PackTimer.h"
 
@@ -218,6 +220,39 @@ TEST_F(HomeOffers, StickerPacksOfAPurchaseLeftUnopenedWhenTheGameEndedOpenAtTheN
   EXPECT_EQ(data().packsOwed, "") << "taken off the record once its stickers are saved";
   ASSERT_TRUE(runUntil([&] { return shown("MainScene/pasterReward/root/okBtn"); }, 6, "the pack's OK button"));
   EXPECT_EQ(relaunchRecords().game.packsOwed, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeOffers, AGrantThatCannotBeSavedGivesNothingNowSaysSoAndIsGrantedOnceAtTheNextStart) {
+  offerRunning(PackTimer::WELCOME_PACK, 30);
+  launch(20);
+  toHome();
+  closeFrames();
+  const Owned before = owned();
+  // The player record's file cannot be replaced any more (a folder stands in its place);
+  // the store's own file still can.
+  const auto file = dataDir() / "game_data.fun";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  ASSERT_TRUE(driver->tap(kPackBtn));
+  buy("MainScene/welcomepack", LocalStoreOutcome::Succeed);
+  EXPECT_EQ(owned(), before) << "nothing granted that is not saved";
+  EXPECT_EQ(text(std::string(kToast) + "/Text"), OfferPack::kNotSavedText);
+  EXPECT_TRUE(shown("MainScene/welcomepack")) << "the window stays";
+  EXPECT_EQ(store().pending().size(), 1u);
+
+  std::filesystem::remove(file);
+  shutdown();
+  tarnvale::resetGameGlobals();
+  recordsOnDisk();
+  launch(20);
+  toHome();
+  EXPECT_EQ(data().coin, before.coin + 60000);
+  EXPECT_TRUE(store().pending().empty());
+  EXPECT_EQ(relaunchRecords().game.coin, before.coin + 60000);
 }
 
 }  // namespace
