@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/resources/Templates.h"
 #include "game/map/MainScene.h"
 #include "game/records/DataManager.h"
@@ -10,13 +9,16 @@
 #include "game/services/CloudSdk.h"
 #include "game/services/SDKApiToolClass.h"
 #include "game/table/ConstValue.h"
+#include "offers/ShopBonus.h"
 #include "uikit/AudioManger.h"
 #include "uikit/WindowParts.h"
 
 namespace tarnvale {
 
 void BuyGoods::awake() {
-  windowButton(*this, "freeCoin/videoBtn", [this] { videoClick(); });
+  windowButton(*this, std::string(kRows) + "freeCoin/videoBtn", [this] { videoClick(); });
+  windowButton(*this, std::string(kRows) + "freeplay/buyBtn", [this] { freePlayClick(); });
+  shopBonus::showPrice(node(), std::string(kRows) + "freeplay/buyBtn/Text", "freeplay");
   defineMethod("videoSuccess", [this] { videoSuccess(); });
 }
 
@@ -32,6 +34,7 @@ void BuyGoods::onCompleteCallBack() { invoke("videoSuccess", 0.1f); }
 void BuyGoods::videoSuccess() {
   MainScene* home = ConstValue::main.get();
   const engine::ComponentRef<BuyGoods> self(this);
+  if (shopBonus::take()) rewardPool.push_back(0);
   MyReward::give(
       {{0, kVideoCoins}},
       [self] {
@@ -42,11 +45,16 @@ void BuyGoods::videoSuccess() {
 }
 
 void BuyGoods::OnReceive() {
-  if (rewardPool.empty()) return;
-  // The sticker packs open with the album; until then nothing is put in the pool.
-  engine::logInfo("shop: a sticker pack of level " + std::to_string(rewardPool.front()) +
-                  " waits for the album, which is not in the game yet");
-  rewardPool.pop_front();
+  MainScene* home = ConstValue::main.get();
+  const engine::ComponentRef<BuyGoods> self(this);
+  shopBonus::openNext(rewardPool, home ? &home->node() : nullptr, [self] {
+    if (BuyGoods* page = self.get()) page->OnReceive();
+  });
+}
+
+void BuyGoods::freePlayClick() {
+  // As the life button: the same window, the same sound.
+  if (MainScene* home = ConstValue::main.get()) home->OnLifeBtnClick();
 }
 
 void BuyGoods::registerTemplateType() {

@@ -377,7 +377,7 @@ def scenarios(args, size):
     # that it shows what it says.
     broke = Game(args, REWARD_LEVEL, size)
     popup = TO_HOME + ["tap MainScene/PageView/content/page1/videoBtn", "wait 0.8",
-                       "tap MainScene/PageView/content/page0/shopPage/freeCoin/videoBtn", "wait 5.6",
+                       "tap MainScene/PageView/content/page0/shopPage/list/content/freeCoin/videoBtn", "wait 5.6",
                        "tap Canvas/adVideo/card/closeBtn", "wait 0.9", "expect MainScene exists true",
                        "expect MainScene/reward activeInHierarchy true", "expect MainScene/reward/claimBtn scale 1",
                        "expect MainScene/reward/title activeInHierarchy true"]

@@ -45,7 +45,17 @@
 #include "game/table/GameScene.h"
 #include "game/tutorial/GradeCtrl.h"
 #include "game/tutorial/MainGrade.h"
+#include "offers/AddCardPack.h"
 #include "offers/BuyGoods.h"
+#include "offers/FreeplayPack.h"
+#include "offers/LimitPack.h"
+#include "offers/LuxuryPack.h"
+#include "offers/PackTimer.h"
+#include "offers/RemoveAdPack.h"
+#include "offers/ShopLayer.h"
+#include "offers/ShopScroll.h"
+#include "offers/WelcomePack.h"
+#include "offers/WildcardPack.h"
 #include "services/ServiceComponents.h"
 #include "shell/HowTo.h"
 #include "shell/RateLayer.h"
@@ -127,6 +137,16 @@ void registerGameComponents() {
   AdBox::registerTemplateType();
   // Offers.
   BuyGoods::registerTemplateType();
+  ShopLayer::registerTemplateType();
+  ShopScroll::registerTemplateType();
+  PackTimer::registerTemplateType();
+  WelcomePack::registerTemplateType();
+  LimitPack::registerTemplateType();
+  RemoveAdPack::registerTemplateType();
+  LuxuryPack::registerTemplateType();
+  AddCardPack::registerTemplateType();
+  WildcardPack::registerTemplateType();
+  FreeplayPack::registerTemplateType();
   // The golden garden.
   HarvestLayer::registerTemplateType();
   HarvestTimer::registerTemplateType();

@@ -10,6 +10,7 @@
 #include "game/services/CloudSdk.h"
 #include "game/services/SDKApiToolClass.h"
 #include "game/services/StatsSdk.h"
+#include "game/services/Store.h"
 #include "game/table/ConstValue.h"
 #include "shell/SettingCtrl.h"
 #include "uikit/AudioManger.h"
@@ -96,6 +97,7 @@ void resetGameGlobals() {
   AttributionSdk::setAdTokens({});
   CloudSdk::cloudInitialized = at.cloudInitialized;
   StatsSdk::hasInit = at.statsHasInit;
+  Store::reset();
 }
 
 }  // namespace tarnvale

@@ -15,7 +15,9 @@
 #include "game/records/DataManager.h"
 #include "game/records/RecordsContext.h"
 #include "game/services/SDKApiToolClass.h"
+#include "game/services/Store.h"
 #include "game/table/ConstValue.h"
+#include "offers/OfferGrant.h"
 #include "services/ServiceComponents.h"
 #include "uikit/AudioManger.h"
 #include "uikit/ScreenFit.h"
@@ -83,6 +85,9 @@ void StartScene::start() {
     ConstValue::hasInitSdk = true;
     SDKApiToolClass::getInstance().initAdSDK(makePlatformAdService);
   }
+  // The store, and what it bought in a run that ended before the game could grant it.
+  if (!Store::current()) Store::install(makePlatformStore(engine()));
+  OfferGrant::grantPending();
 
   // A data folder that takes no saves is told to the player once per run, not only logged.
   if (const auto folder = RecordsContext::dataFolder(); folder && !toldCannotSave_) {

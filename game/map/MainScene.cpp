@@ -25,6 +25,7 @@
 #include "game/rewards/WelcomeBack.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameConfig.h"
+#include "offers/OfferGrant.h"
 #include "uikit/AudioManger.h"
 #include "uikit/HomeWindow.h"
 #include "uikit/ScreenFit.h"
@@ -148,6 +149,8 @@ void MainScene::start() {
     if (mainGrade) mainGrade->showGrade();
     return;  // the level map plays the after-win sequence
   }
+  // Sticker packs a purchase paid and an earlier visit did not get to open.
+  OfferGrant::openOwedPacks();
   if (mainGrade && mainGrade->resumeGrade()) return;  // a guide step left half-way goes on
   if (!WelComeBack()) OpenWinStreak();
 }

@@ -6,7 +6,7 @@ namespace tarnvale {
 
 // Each field's name in the file and, for numbers, the values it may hold on load; the
 // stored-only fields are read by nothing, so any value is theirs.
-const std::array<records::Field<GameData>, 17> kGameDataFields{{
+const std::array<records::Field<GameData>, 19> kGameDataFields{{
     {"curlevel", &GameData::curlevel, records::kLevelNumber},
     {"coin", &GameData::coin, records::kBalance},
     {"stars", &GameData::stars, records::kAmount},
@@ -24,6 +24,8 @@ const std::array<records::Field<GameData>, 17> kGameDataFields{{
     {"freeWild", &GameData::freeWild},
     {"freeAdd5", &GameData::freeAdd5},
     {"removeAds", &GameData::removeAds},
+    {"receipts", &GameData::receipts},
+    {"packsOwed", &GameData::packsOwed},
 }};
 
 std::vector<uint8_t> encodeGameData(const GameData& data) {

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "game/records/RecordSchema.h"
@@ -32,11 +34,17 @@ struct GameData {
   bool freeWild = false;
   bool freeAdd5 = false;
   bool removeAds = false;  ///< no interstitials
+  /// Receipts of the purchases already granted, one per line: a purchase is granted in the
+  /// same save that writes its receipt, so a receipt seen again grants nothing.
+  std::optional<std::string> receipts = std::string();
+  /// Sticker pack levels a purchase paid that have not been opened yet, one digit each, in
+  /// the order they open; saved with the grant so that a pack is never lost to a closed game.
+  std::optional<std::string> packsOwed = std::string();
 
   friend bool operator==(const GameData&, const GameData&) = default;
 };
 
-extern const std::array<records::Field<GameData>, 17> kGameDataFields;
+extern const std::array<records::Field<GameData>, 19> kGameDataFields;
 
 std::vector<uint8_t> encodeGameData(const GameData& data);
 records::Decoded<GameData> decodeGameData(const nrbf::Graph& graph);

@@ -95,6 +95,22 @@ MyReward* MyReward::give(const RewardList& list, ReceiveCb cb, Node* parent) {
   return nullptr;
 }
 
+MyReward* MyReward::showPaid(const RewardList& list, ReceiveCb cb, Node* parent) {
+  if (MyReward* popup = open(parent)) {
+    popup->paid_ = true;
+    popup->SetReward(list);
+    popup->SetReceive(std::move(cb));
+    return popup;
+  }
+  if (MainScene* m = ConstValue::main.get()) {
+    m->RefreshCoin(DataManager::GetGameData().coin);
+    m->RefreshLife(DataManager::GetGameData().life);
+  }
+  refreshRoundCounters();
+  if (cb) cb();
+  return nullptr;
+}
+
 void MyReward::awake() {
   coinTemplate = settings_.coinTemplate;
   jiangliSps = settings_.jiangliSps;
@@ -179,10 +195,10 @@ void MyReward::SetReward(const RewardList& dicts) {
     if (Node* num = item->find("num"))
       if (auto* text = num->getComponent<engine::Text>()) text->setText(amountText(kind, value));
     rewardLists.push_back(item->handle());
-    SaveData(kind, value);
+    if (!paid_) SaveData(kind, value);
   }
   Utils::popScale(claimBtn, static_cast<float>(count) * 0.1f);
-  DataManager::SetGameData();
+  if (!paid_) DataManager::SetGameData();
   if (count == 0) engine::logWarn("reward popup: nothing in the list to pay");
 }
 

@@ -68,6 +68,10 @@ class MyReward : public engine::Component, public HomeWindow {
   /// and saved, and `cb` runs (at once), so a caller never waits forever nor loses a reward.
   static MyReward* give(const RewardList& list, ReceiveCb cb = {}, engine::Node* parent = nullptr);
 
+  /// Shows a reward that was credited and saved already (a purchase, saved with its receipt):
+  /// the same popup and flight, nothing credited again. Without a popup `cb` runs at once.
+  static MyReward* showPaid(const RewardList& list, ReceiveCb cb = {}, engine::Node* parent = nullptr);
+
   /// Shows the items and credits the whole list, then saves the player record. Kinds
   /// outside 0-4, amounts of 0 or less and repeated kinds are left out with a log line.
   /// Only the first call counts (a second one is logged and credits nothing).
@@ -108,6 +112,8 @@ class MyReward : public engine::Component, public HomeWindow {
   void endFlight();
 
   Settings settings_;
+  /// The list was credited before the popup opened (showPaid): SetReward only shows it.
+  bool paid_ = false;
   bool rewarded_ = false;
   bool claimed_ = false;
   bool finished_ = false;

@@ -34,6 +34,7 @@
 #include "game/table/ConstValue.h"
 #include "game/table/GameConfig.h"
 #include "game/table/GameControl.h"
+#include "offers/OfferPack.h"
 #include "services/CloudClient.h"
 #include "services/LocalAdService.h"
 #include "shell/GameBoot.h"
@@ -55,9 +56,10 @@ inline constexpr const char* kStartBtn = "MainScene/PageView/content/page1/mainU
 inline constexpr const char* kCorner = "GameScene/topBg/setting";
 inline constexpr const char* kInterstitial = "Canvas/adInterstitial";
 inline constexpr const char* kMap = "MainScene/PageView/content/page1/mainUi/levelScroll";
-inline constexpr const char* kFreeCoinBtn = "MainScene/PageView/content/page0/shopPage/freeCoin/videoBtn";
+inline constexpr const char* kFreeCoinBtn = "MainScene/PageView/content/page0/shopPage/list/content/freeCoin/videoBtn";
 inline constexpr const char* kVideo = "Canvas/adVideo";
 inline constexpr const char* kReward = "MainScene/reward";
+inline constexpr const char* kPack = "MainScene/pasterReward";
 
 /// A round that one run of plays clears: three board cards in a rising chain (5, 6, 7) and
 /// a stock of wild cards, so the first waste card takes the 5. Fourteen stock entries cover
@@ -188,13 +190,14 @@ class Flow : public test::GameTest {
   }
 
   /// Names of the windows that hold the home screen until closed, in draw order: the
-  /// frames of windows not in the game yet, the missions and the win-streak window.
+  /// frames of windows not in the game yet, the missions, the win-streak window and the
+  /// offer windows that open by themselves.
   std::vector<std::string> openFrames() const {
     std::vector<std::string> names;
     if (tarnvale::MainScene* m = home())
       for (engine::Node* child : m->node().children())
         if ((child->getComponent<tarnvale::WindowFrame>() || child->getComponent<tarnvale::WinStreak>() ||
-             child->getComponent<tarnvale::TaskPage>()) &&
+             child->getComponent<tarnvale::TaskPage>() || child->getComponent<tarnvale::OfferPack>()) &&
             !child->destroyPending())
           names.push_back(child->name());
     return names;
@@ -337,8 +340,21 @@ class Flow : public test::GameTest {
     driver->advance(0.5f);
     ASSERT_TRUE(driver->tap(std::string(kReward) + "/claimBtn"));
     ASSERT_TRUE(runUntil([&] { return driver->find(kReward) == nullptr; }, 4, "the coins' flight"));
+    openTodaysBonusPack();
     if (tarnvale::PageView* view = tarnvale::ConstValue::pageView.get()) view->srollTo(1);
     driver->advance(0.5f);
+  }
+
+  /// From level 13 the first shop video of a day also opens a sticker pack after the coins:
+  /// it is opened and collected. Nothing happens when no pack came.
+  void openTodaysBonusPack() {
+    driver->frame();
+    if (!driver->find(kPack)) return;
+    const std::string ok = std::string(kPack) + "/root/okBtn";
+    ASSERT_TRUE(runUntil([&] { return shown(ok); }, 6, "the pack's OK button"));
+    driver->advance(0.4f);
+    ASSERT_TRUE(driver->tap(ok));
+    ASSERT_TRUE(runUntil([&] { return driver->find(kPack) == nullptr; }, 4, "the pack to close"));
   }
 
   /// Free-coin videos until the next round can be paid, as a player without a life does.

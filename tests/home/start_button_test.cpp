@@ -11,6 +11,7 @@
 #include "game/records/RecordsContext.h"
 #include "game/records/TimeKeys.h"
 #include "game/table/GameConfig.h"
+#include "offers/OfferPack.h"
 #include "support/TempDir.h"
 #include "uikit/WindowFrame.h"
 
@@ -56,11 +57,11 @@ TEST_F(Home, StartButtonSpendsALifeOrTheLevelsPrice) {
   }
 }
 
-TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
+TEST_F(Home, LifeAndPackButtonsOpenTheirOfferWindowsWhichPayNothingUntilBought) {
   data().curlevel = 25;
   data().coin = 1000;
   // The luxury offer runs, so its button shows.
-  info().packTime1 = tarnvale::secondStamp();
+  info().packTime1 = tarnvale::secondStamp(clock);
   info().packId = 3;
   texts["data/lv_da_21_50"] = pageJson(31);
   openHome();
@@ -73,26 +74,25 @@ TEST_F(Home, ButtonsOfWindowsNotInTheGameYetOpenOnlyTheirFrame) {
   struct Case {
     const char* button;
     const char* window;
-    const char* frame;
   };
   const Case cases[] = {
-      {"MainScene/topBg/lifeBtn", "\"package/freeplay\"", "freeplay"},
-      {"MainScene/PageView/content/page1/packBtn", "\"package/luxury\"", "luxury"},
+      {"MainScene/topBg/lifeBtn", "freeplay"},
+      {"MainScene/PageView/content/page1/packBtn", "luxury"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(driver->tap(c.button));
-    EXPECT_EQ(log.countWith({c.window, "only its frame opens"}), 1);
     driver->advance(0.5f);
-    engine::Node* frame = driver->find(std::string("MainScene/") + c.frame);
-    ASSERT_NE(frame, nullptr);
-    EXPECT_NE(frame->getComponent<tarnvale::WindowFrame>(), nullptr);
-    EXPECT_EQ(home()->node().childCount(), children + 1) << "the frame opens nothing more";
-    ASSERT_TRUE(driver->tap(std::string("MainScene/") + c.frame + "/bg/closeBtn"));
+    engine::Node* window = driver->find(std::string("MainScene/") + c.window);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->getComponent<tarnvale::OfferPack>(), nullptr);
+    EXPECT_EQ(window->getComponent<tarnvale::OfferPack>()->offer(), c.window);
+    EXPECT_EQ(home()->node().childCount(), children + 1) << "the window opens nothing more";
+    ASSERT_TRUE(driver->tap(std::string("MainScene/") + c.window + "/bg/closeBtn"));
     driver->frame();
-    EXPECT_EQ(driver->find(std::string("MainScene/") + c.frame), nullptr);
+    EXPECT_EQ(driver->find(std::string("MainScene/") + c.window), nullptr);
   }
-  EXPECT_EQ(owned(), before) << "no frame pays or spends anything";
+  EXPECT_EQ(owned(), before) << "an offer window pays or spends nothing until bought";
   EXPECT_EQ(eng->scenes().current(), "MainScene");
 }
 

@@ -37,7 +37,7 @@ TEST(RecordsJson, EachFileDumpsByMemberNameAndWritesBackIdentically) {
   EXPECT_EQ(game.begin().key(), "class");
   EXPECT_EQ(game["class"], "GameData");
   EXPECT_EQ(game["coin"], -12);
-  EXPECT_EQ(game.size(), 18u);
+  EXPECT_EQ(game.size(), 20u);  // the class and its 19 members
   const Json time = *saveFileToJson(encodeTimeInfo(t)).json;
   EXPECT_EQ(time["pasterStartDate"], (Json{{"ticks", 638'000'000'000'000'000LL}, {"kind", 2}}));
   EXPECT_TRUE(time["pasterReward"].is_null());

@@ -30,7 +30,7 @@ ByteBuilder opening() {
 
 }  // namespace
 
-TEST(SaveFormat, GameDataIsOneClassRecordWithSeventeenPrimitives) {
+TEST(SaveFormat, GameDataIsOneClassRecordWithSeventeenPrimitivesThenItsTwoPurchaseTexts) {
   GameData d;
   d.curlevel = 57;
   d.coin = -3;
@@ -42,21 +42,25 @@ TEST(SaveFormat, GameDataIsOneClassRecordWithSeventeenPrimitives) {
   d.championLevel = std::numeric_limits<int32_t>::min();
   d.freeWild = true;
   d.removeAds = true;
+  d.receipts = "local-1\n";
+  d.packsOwed = "44";
 
   ByteBuilder b = opening();
-  b.u8(5).i32(1).str("GameData").i32(17);
+  b.u8(5).i32(1).str("GameData").i32(19);
   for (const char* name : {"curlevel", "coin", "stars", "life", "tool_back", "tool_wild", "tool_add5", "tool_add3",
                            "tool_remove3", "tool_bringWild", "level_chest", "spin_trick", "championLevel", "freeUndo",
-                           "freeWild", "freeAdd5", "removeAds"})
+                           "freeWild", "freeAdd5", "removeAds", "receipts", "packsOwed"})
     b.str(name);
   for (int i = 0; i < 17; ++i) b.u8(0);  // all primitive
+  b.u8(1).u8(1);                         // two strings
   for (int i = 0; i < 13; ++i) b.u8(8);  // Int32
   for (int i = 0; i < 4; ++i) b.u8(1);   // Boolean
   b.i32(2);
   for (int32_t v :
        {57, -3, 19, 5, 2, 0, std::numeric_limits<int32_t>::max(), 1, 1, 1, 10, 1, std::numeric_limits<int32_t>::min()})
     b.i32(v);
-  b.u8s({0, 1, 0, 1}).end();
+  b.u8s({0, 1, 0, 1});
+  b.u8(6).i32(3).str("local-1\n").u8(6).i32(4).str("44").end();
 
   EXPECT_EQ(encodeGameData(d), b.bytes);
   const auto back = decodeGameData(b.bytes);

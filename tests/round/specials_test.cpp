@@ -176,12 +176,12 @@ TEST_F(Specials, WildToolCostsTheSameEveryUseAndOwnedOnesGoFirst) {
     settle();
     paid.push_back(before - data().coin);
     if (i == 0) {
-      EXPECT_FALSE(log.has("package/wildcard"));
+      EXPECT_EQ(g.node().childNamed("wildcard"), nullptr);
     }
   }
   EXPECT_EQ(paid, (std::vector<int>{0, 4000, 4000}));
   EXPECT_EQ(data().tool_wild, 0);
-  EXPECT_TRUE(log.has("package/wildcard"));
+  EXPECT_NE(g.node().childNamed("wildcard"), nullptr) << "the wild card offer opens over the round";
 }
 
 TEST_F(Specials, WildToolWaitsForACardInFlight) {

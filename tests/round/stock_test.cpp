@@ -1,7 +1,7 @@
 // The stock side: the guaranteed card's cadence by tier, undo of draws and plays, tool
 // prices with owned tools, +5 cards with its free first use and offer, and the video box.
 #include "RoundFixture.h"
-#include "uikit/WindowFrame.h"
+#include "offers/ShopLayer.h"
 
 namespace roundtest {
 namespace {
@@ -155,12 +155,11 @@ TEST_F(StockSide, UndoAndAddFivePricesRiseAndOwnedToolsGoFirst) {
   const size_t stock = g.drawCards.size();
   EXPECT_FALSE(g.onAdd5CardClick());
   EXPECT_EQ(g.drawCards.size(), stock);
-  EXPECT_TRUE(log.has("Prefabs/shop"));
-  // The shop is not in the game yet: its frame stands over the round, and closing it
-  // leaves the round as it was.
+  // The shop stands over the round, and closing it leaves the round as it was.
   engine::Node* shop = g.node().childNamed("shop");
   ASSERT_NE(shop, nullptr);
-  shop->getComponent<tarnvale::WindowFrame>()->closeClick();
+  ASSERT_NE(shop->getComponent<tarnvale::ShopLayer>(), nullptr);
+  shop->getComponent<tarnvale::ShopLayer>()->close();
   settle();
   EXPECT_EQ(g.node().childNamed("shop"), nullptr);
   EXPECT_EQ(data().coin, 10);
@@ -193,11 +192,11 @@ TEST_F(StockSide, ThirdAddFiveOfARoundFromLevelElevenOpensTheOffer) {
   data().coin = 100000;
   GameControl& g = open(11, level({{9, 2}}, 0));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(log.has("package/5cards"));
+    EXPECT_EQ(g.node().childNamed("5cards"), nullptr);
     ASSERT_TRUE(g.onAdd5CardClick());
     settle();
   }
-  EXPECT_TRUE(log.has("package/5cards"));
+  EXPECT_NE(g.node().childNamed("5cards"), nullptr) << "the +5 cards offer opens over the round";
 }
 
 TEST_F(StockSide, VideoBoxShowsOnceWhenTheStockFallsFromSixFromLevelEleven) {

@@ -3122,6 +3122,160 @@ def reward_art():
     save("ui/reward/add5", 120, 120, body, d)
 
 
+# ----------------------------------------------------------------------------- offers
+# The offer windows' panel and hero pictures (one per bundle, showing what it holds), the
+# home pack button's three looks and the test store's badge.
+
+OFFER_COLOURS = {
+    "welcome": ("#6a3fd0", "#2a1466"),
+    "limited": ("#d0453f", "#6a1420"),
+    "removead": ("#2f8fd0", "#0f3a6a"),
+    "luxury": ("#e0a020", "#7a4a0e"),
+    "5cards": ("#2fb05a", "#0f5a2a"),
+    "wildcard": ("#9a4fe0", "#3a1470"),
+    "freeplay": ("#e0457a", "#7a1440"),
+}
+
+
+def heart_at(d, cx, cy, k):
+    g = d.linear(0, cy - 40 * k, 0, cy + 40 * k, [(0, "#ff7a88"), (0.55, RED), (1, RED_DARK)])
+    return group([path(PIP["heart"], fill=g, stroke="#ffffff", stroke_width=5)],
+                 transform="translate(%s %s) scale(%s)" % (n(cx), n(cy), n(k)))
+
+
+def no_ads_sign(cx, cy, r):
+    return [circle(cx, cy, r, fill="#ffffff", stroke=RED, stroke_width=r * 0.16),
+            label("AD", cx, cy - r * 0.36, r * 0.72, r * 0.16, [("#3a2a10", 0)], track=r * 0.1),
+            path("M%s %sL%s %s" % (n(cx - r * 0.7), n(cy - r * 0.7), n(cx + r * 0.7), n(cy + r * 0.7)),
+              stroke=RED, stroke_width=r * 0.16, stroke_linecap="round")]
+
+
+def clock_face(cx, cy, r):
+    return [circle(cx, cy, r, fill="#ffffff", stroke="#3a2a10", stroke_width=r * 0.14),
+            path("M%s %sL%s %sL%s %s" % (n(cx), n(cy - r * 0.62), n(cx), n(cy), n(cx + r * 0.45), n(cy + r * 0.2)),
+                 fill="none", stroke="#3a2a10", stroke_width=r * 0.12, stroke_linecap="round", stroke_linejoin="round")]
+
+
+def offer_hero(offer):
+    """What the bundle holds, drawn large on rays: coins, tools, lives, packs, no ads."""
+    d = Defs()
+    w, h = 520, 230
+    top, bottom = OFFER_COLOURS[offer]
+    g = d.linear(0, 0, 0, h, [(0, top), (1, bottom)])
+    glow = d.radial(w / 2, h * 0.55, w * 0.45, [(0, "#fff4c0", 0.75), (1, "#fff4c0", 0)])
+    body = [rect(4, 4, w - 8, h - 8, 26, fill=g, stroke=GOLD, stroke_width=5),
+            clipped_rays(w / 2, h * 0.55, 18, "#ffffff", 0.12, 10, 10, w - 10, h - 10),
+            rect(10, 10, w - 20, h - 20, 20, fill=glow)]
+    if offer in ("welcome", "limited", "removead", "luxury"):
+        heap = ((0, 30, 34), (-44, 32, 30), (44, 32, 30), (-22, -4, 30), (22, -4, 30), (0, -36, 32))
+        cx = w / 2 if offer == "welcome" else w * 0.34
+        for x, y, r in heap:
+            body += coin_art(d, cx + x, h * 0.55 + y, r)
+    if offer in ("limited", "luxury"):
+        wx, wy = w * 0.62, h * 0.6
+        body += button_disc(d, wx, wy, 34, "#c08cff", "#5a2fc0", "#35187a")
+        gw = d.linear(0, wy - 20, 0, wy + 20, [(0, "#6a4fd0"), (1, "#241a5c")])
+        body.append(group([rect(wx - 12, wy - 18, 24, 36, 4, fill=gw, stroke="#ffffff", stroke_width=2)]
+                          + rainbow_ring(wx, wy - 4, 7, 2.2), transform="rotate(-8 %s %s)" % (n(wx), n(wy))))
+        ux, uy = w * 0.76, h * 0.45
+        body += button_disc(d, ux, uy, 34, "#6cc4ff", "#1f5fc4", "#123a78")
+        body.append(scaled(undo_icon(ux, uy), ux, uy, 0.62))
+        body += button_disc(d, w * 0.86, h * 0.68, 34, "#86e66e", "#22963a", "#145c24")
+        body.append(label("+5", w * 0.86, h * 0.68 - 10, 20, 5, [("#0f4a1c", 4), ("#ffffff", 0)], track=6))
+    if offer == "limited":
+        body += clock_face(w * 0.12, h * 0.26, 30)
+    if offer == "luxury":
+        body.append(heart_at(d, w * 0.12, h * 0.3, 0.8))
+        body += star_badge(d, w / 2, h * 0.2, 26)
+    if offer == "removead":
+        body += no_ads_sign(w * 0.7, h * 0.52, 70)
+    if offer == "5cards":
+        for i, rot in enumerate((-20, -7, 7, 20)):
+            body.append(mini_back(d, w / 2 - 90 + i * 60, h * 0.52, 70, 100, rot))
+        body.append(label("+5", w * 0.82, h * 0.32, 64, 12, [("#0f4a1c", 10), ("#ffffff", 0)], track=14))
+    if offer == "wildcard":
+        for i, rot in enumerate((-16, 0, 16)):
+            cx = w / 2 - 80 + i * 80
+            gc = d.linear(0, 40, 0, 190, [(0, "#6a4fd0"), (1, "#241a5c")])
+            body.append(group([rect(cx - 42, h * 0.52 - 62, 84, 124, 10, fill=gc, stroke="#ffffff", stroke_width=4)]
+                              + rainbow_ring(cx, h * 0.52 - 12, 26, 7) + star_badge(d, cx, h * 0.52 - 12, 18),
+                              transform="rotate(%s %s %s)" % (n(rot), n(cx), n(h * 0.52))))
+    if offer == "freeplay":
+        for x, y, k in ((0.32, 0.58, 1.3), (0.5, 0.48, 1.7), (0.68, 0.58, 1.3)):
+            body.append(heart_at(d, w * x, h * y, k))
+    for x, y, r in ((40, 40, 12), (480, 36, 10), (70, 190, 8), (460, 196, 9)):
+        body.append(sparkle_shape(x, y, r, "#ffffff"))
+    save("ui/offers/hero_" + offer, w, h, body, d)
+
+
+def star_points_path(cx, cy, r_out, r_in):
+    pts = star_points(cx, cy, r_out, r_in)
+    return poly(pts, fill=GOLD_LIGHT, stroke="#7a4a0e", stroke_width=1.5)
+
+
+def offer_art():
+    for offer in OFFER_COLOURS:
+        offer_hero(offer)
+
+    # the windows' panel: a deep plate with a gold rim and a lighter middle
+    d = Defs()
+    w, h = 640, 900
+    g = d.linear(0, 0, 0, h, [(0, "#3b2a7a"), (1, "#171036")])
+    glow = d.radial(w / 2, h * 0.42, w * 0.6, [(0, "#8a74ff", 0.35), (1, "#8a74ff", 0)])
+    save("ui/offers/panel", w, h, [rect(8, 14, w - 16, h - 16, 40, fill="#000000", fill_opacity=0.35),
+                                   rect(8, 8, w - 16, h - 16, 40, fill=g, stroke=GOLD, stroke_width=6),
+                                   rect(22, 22, w - 44, h - 44, 30, fill=glow),
+                                   rect(30, 18, w - 60, 30, 15, fill="#ffffff", fill_opacity=0.12)], d)
+
+    # one item of a bundle: a soft slot its icon and amount stand on
+    d = Defs()
+    g = d.linear(0, 0, 0, 150, [(0, "#ffffff", 0.22), (1, "#ffffff", 0.06)])
+    save("ui/offers/item_bg", 120, 150, [rect(3, 3, 114, 144, 20, fill=g, stroke="#ffffff", stroke_width=2,
+                                              stroke_opacity=0.4)], d)
+
+    # the shops' video button while today's sticker pack bonus is open: the orange button
+    # with a little pack on its corner
+    d = Defs()
+    w, h = 180, 84
+    g = d.linear(0, 0, 0, h, [(0, "#ffb84a"), (1, "#e0701a")])
+    gl = d.linear(0, 0, 0, h / 2, [(0, "#ffffff", 0.5), (1, "#ffffff", 0.05)])
+    pack = d.linear(0, 0, 0, 40, [(0, "#b48cff"), (1, "#5a2fc0")])
+    save("ui/offers/btn_video_bonus", w, h, [
+        rect(4, 8, w - 8, h - 10, 22, fill="#8a3a0a"),
+        rect(4, 4, w - 8, h - 12, 22, fill=g, stroke="#ffffff", stroke_width=3),
+        rect(12, 8, w - 24, h / 2 - 10, 14, fill=gl),
+        group([rect(0, 0, 30, 40, 5, fill=pack, stroke="#ffffff", stroke_width=2.5),
+               star_points_path(15, 20, 9, 4)], transform="translate(%s 2) rotate(12)" % n(w - 36)),
+    ], d)
+
+    # the no-ads item of a bundle
+    save("ui/offers/noads", 120, 120, no_ads_sign(60, 60, 50))
+
+    # the home pack button's three looks: a gift (welcome), a clock (limited, luxury), no ads
+    looks = {"welcome": ("#b48cff", "#5a2fc0"), "limited": ("#ff8a6a", "#c42a2a"), "removead": ("#6cc4ff", "#1f5fc4")}
+    for look, (top, bottom) in looks.items():
+        d = Defs()
+        g = d.linear(0, 5, 0, 105, [(0, top), (1, bottom)])
+        body = [circle(55, 59, 50, fill="#000000", fill_opacity=0.25),
+                circle(55, 55, 50, fill=g, stroke="#ffffff", stroke_width=4)]
+        if look == "welcome":
+            body += [rect(30, 50, 50, 34, 4, fill=GOLD, stroke="#ffffff", stroke_width=3),
+                     rect(26, 38, 58, 14, 3, fill=GOLD_LIGHT, stroke="#ffffff", stroke_width=3),
+                     rect(50, 38, 10, 46, fill=RED), path("M55 38Q40 20 34 32Q40 40 55 38Q70 20 76 32Q70 40 55 38Z",
+                                                         fill=RED, stroke="#ffffff", stroke_width=2)]
+        elif look == "limited":
+            body += clock_face(55, 55, 30)
+        else:
+            body += no_ads_sign(55, 55, 32)
+        save("map/btn_pack_" + look, 110, 110, body, d)
+
+    # the test store's badge: striped, so nobody takes it for a real checkout
+    d = Defs()
+    stripes = "".join("M%s 4L%s 4L%s 60L%s 60Z" % (n(x), n(x + 14), n(x - 6), n(x - 20)) for x in range(20, 300, 28))
+    save("ui/store/test_badge", 300, 64, [pill(2, 2, 296, 60, fill="#e0a020", stroke="#ffffff", stroke_width=3),
+                                          path(stripes, fill="#3a2a10", fill_opacity=0.18)], d)
+
+
 if __name__ == "__main__":
     cards()
     table_ui()
@@ -3132,4 +3286,5 @@ if __name__ == "__main__":
     reward_art()
     garden()
     missions()
+    offer_art()
     print("wrote %d sprites under %s" % (len(written), ASSETS))
