@@ -113,6 +113,7 @@ TEST_F(RoundOffers, ShopVideosPayCoinsAndFromLevelThirteenTheFirstOfADayAlsoASti
   for (const Case c : {Case{12, false}, Case{13, true}}) {
     SCOPED_TRACE(c.level);
     restart();
+    info().gradePaster = true;  // past the home guide's sticker steps of level 13
     launch(c.level);
     toHome();
     const int coins = data().coin;
@@ -141,6 +142,7 @@ TEST_F(RoundOffers, ShopVideosPayCoinsAndFromLevelThirteenTheFirstOfADayAlsoASti
 
 TEST_F(RoundOffers, RoundShopOpensForAToolWithoutCoinsAndItsVideoBringsTodaysPackOnTheRound_ForAPlayerWithALife) {
   data().life = 1;
+  info().gradePaster = true;  // past the home guide's sticker steps of level 13
   launch(13, flowtest::chainLevel(), 1);
   toHome();
   tarnvale::GameControl& g = startRound();
