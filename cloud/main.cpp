@@ -7,8 +7,11 @@
 // stops it cleanly: open event streams end, requests in flight finish.
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/socket.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <deque>

@@ -9,6 +9,8 @@
 // Only loopback addresses are accepted. Exits 1 on any lost or crossed write.
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
