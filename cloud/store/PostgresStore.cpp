@@ -137,14 +137,23 @@ std::unique_ptr<JsonStore> openPostgresStore(const std::string& url, int connect
     const char* host = first->hostname();
     where = std::string("database ") + (first->dbname() ? first->dbname() : "?") + " on " +
             (host && *host ? host : "local socket");
-    pqxx::work w(*first);
-    w.exec0(
-        "CREATE TABLE IF NOT EXISTS tv_nodes (top TEXT COLLATE \"C\" NOT NULL, id TEXT COLLATE \"C\" NOT NULL,"
-        " rest TEXT COLLATE \"C\" NOT NULL, value TEXT NOT NULL, PRIMARY KEY (top, id, rest))");
-    w.exec0(
-        "CREATE TABLE IF NOT EXISTS tv_records (top TEXT COLLATE \"C\" NOT NULL, id TEXT COLLATE \"C\" NOT NULL,"
-        " version BIGINT NOT NULL, PRIMARY KEY (top, id))");
-    w.commit();
+    // Two services starting on a new database at once both try to make the tables; the one
+    // that loses sees a unique violation on the catalogue, and the tables are there on retry.
+    for (int attempt = 1;; ++attempt) {
+      try {
+        pqxx::work w(*first);
+        w.exec0(
+            "CREATE TABLE IF NOT EXISTS tv_nodes (top TEXT COLLATE \"C\" NOT NULL, id TEXT COLLATE \"C\" NOT NULL,"
+            " rest TEXT COLLATE \"C\" NOT NULL, value TEXT NOT NULL, PRIMARY KEY (top, id, rest))");
+        w.exec0(
+            "CREATE TABLE IF NOT EXISTS tv_records (top TEXT COLLATE \"C\" NOT NULL, id TEXT COLLATE \"C\" NOT NULL,"
+            " version BIGINT NOT NULL, PRIMARY KEY (top, id))");
+        w.commit();
+        break;
+      } catch (const pqxx::unique_violation&) {
+        if (attempt >= 3) throw;
+      }
+    }
     pool.push_back(std::move(first));
     for (int i = 1; i < std::max(1, connections); ++i) pool.push_back(nullptr);  // opened when first needed
   } catch (const std::exception& e) {
