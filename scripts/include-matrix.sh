@@ -7,11 +7,13 @@
 #   engine     -
 #   uikit      engine
 #   game       engine uikit              (game/ and offers/)
-#   services   engine uikit game         (of the game only game/services/ and game/records/:
+#   services   engine uikit game cloud   (of the game only game/services/ and game/records/:
 #                                         the interfaces it implements, never a game window)
-#   shell      engine uikit game services
+#   shell      engine uikit game services cloud
 #   frontends  engine uikit shell        (thin: the boot takes the options, never the game)
-#   tools      engine uikit game services shell
+#   tools      engine uikit game services shell cloud
+#   cloud      -                         (the cloud service, its own program: nothing of the
+#                                         game; services/, shell/ and tools/ may include it)
 # tests/, bench/ and fuzz/ sit outside the order and are only counted.
 set -euo pipefail
 MODE=matrix
@@ -22,7 +24,7 @@ fi
 ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$ROOT"
 
-FOLDERS="engine uikit game offers services shell frontends tools tests bench fuzz"
+FOLDERS="engine uikit game offers services shell frontends tools cloud tests bench fuzz"
 present=()
 for f in $FOLDERS; do [[ -d "$f" ]] && present+=("$f"); done
 
@@ -35,14 +37,15 @@ find "${present[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o
       n = split(folders, order, " ")
       layer["engine"] = "engine"; layer["uikit"] = "uikit"; layer["game"] = "game"
       layer["offers"] = "game"; layer["services"] = "services"; layer["shell"] = "shell"
-      layer["frontends"] = "frontends"; layer["tools"] = "tools"
+      layer["frontends"] = "frontends"; layer["tools"] = "tools"; layer["cloud"] = "cloud"
       allowed["uikit"] = " engine "
       allowed["game"] = " engine uikit "
-      allowed["services"] = " engine uikit game "
-      allowed["shell"] = " engine uikit game services "
+      allowed["services"] = " engine uikit game cloud "
+      allowed["shell"] = " engine uikit game services cloud "
       allowed["frontends"] = " engine uikit shell "
-      allowed["tools"] = " engine uikit game services shell "
+      allowed["tools"] = " engine uikit game services shell cloud "
       allowed["engine"] = " "
+      allowed["cloud"] = " "
       bad = 0
     }
     {

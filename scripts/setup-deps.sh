@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb
+  postgresql libpqxx-dev libcpp-httplib-dev libsqlite3-dev libssl-dev
 )
 
 missing=()
