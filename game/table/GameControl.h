@@ -22,6 +22,7 @@
 #include "engine/tween/Tween.h"
 #include "game/table/Card.h"
 #include "game/table/MapData.h"
+#include "game/table/RoundLayout.h"
 
 namespace tarnvale {
 
@@ -268,7 +269,11 @@ class GameControl : public engine::Component {
   /// The waste card's position in the board space.
   engine::Vec3 wastePos() const { return {curPosX, curPosY, 0}; }
   /// Stock rest position of stock card i of n.
-  static float stockX(int n, int i);
+  float stockX(int n, int i) const;
+  /// Where the stock's top card rests, in the board space (-105 on a 9:16 screen).
+  float stockTopX() const { return layout_.stockTopX; }
+  /// The round's layout on this screen (bars, board scale, stock row).
+  const RoundLayout& layout() const { return layout_; }
   /// A window or effect template under `parent`; missing templates are logged and give a
   /// plain placeholder node so the round's timing goes on.
   engine::Node* spawnTemplate(const std::string& path, engine::Node* parent, engine::Vec3 localPos);
@@ -279,6 +284,8 @@ class GameControl : public engine::Component {
 
  private:
   engine::Node* need(const std::string& path);
+  /// Lays bars, board space, stock row and tools out for this screen and board outline.
+  void applyLayout(const LayoutRect& outline);
   void failRound(const std::string& why);
   void flyCoin(engine::Vec3 from, float delay, float scaleTime, engine::Vec2 xRange, engine::Vec2 yRange, int heightMin,
                int heightMax);
@@ -307,6 +314,11 @@ class GameControl : public engine::Component {
   engine::Node* bottomBg_ = nullptr;
   engine::Node* topBg_ = nullptr;
   std::map<const engine::Node*, engine::Vec3> buttonHome_;
+  /// Where the top bar's children sit in the template, before the layout moves them out.
+  std::map<const engine::Node*, engine::Vec3> topBarHome_;
+  /// The tool buttons' places in the template, before the stock row's lift.
+  std::map<engine::Node*, engine::Vec3> templateHome_;
+  RoundLayout layout_;
   std::vector<engine::TweenHandle> busy_;
   bool started_ = false;
   bool failed_ = false;

@@ -261,7 +261,7 @@ void GameControl::putRewardCard(bool wild) {
   const bool wasEmpty = n == 0;
   int p = 0;
   int layer = 0;
-  float tx = kStockTopX;
+  float tx = stockTopX();
   if (wasEmpty) {
     add5Btn->setActive(false);
   } else {

@@ -160,7 +160,9 @@ bool GameControl::onWildClick() {
   panel->setActive(true);
   wildBtn->setActive(false);
 
-  Card* card = createCard({278, curPosY, 0}, 100, static_cast<int>(CardGroup::Draw));
+  // The wild card comes out of the button, wherever the screen shape put it.
+  const float fromX = gameNode->worldToLocal(wildBtn->localToWorld({34, 0})).x;
+  Card* card = createCard({fromX, curPosY, 0}, 100, static_cast<int>(CardGroup::Draw));
   card->initSpecial(1, 1, Wild);
   Node* cn = &card->node();
   engine::ComponentRef<Card> old = curCard;
