@@ -75,8 +75,9 @@ RoundLayout layoutRound(int pixelWidth, int pixelHeight, const LayoutRect& outli
   const float areaTop = 640 - kAreaTopInset * b;
   const float reachX = std::max({-outline.l, outline.r, 1.0f});
   const float reachY = std::max({outline.t - kTableCentreY, kTableCentreY - outline.b, 1.0f});
-  // Cards never grow past their 9:16 size on a phone; a tablet's wider canvas lets them grow with it.
-  float k = std::max(1.0f, w / 720.0f);
+  // At 9:16 the cards keep their own size; the further a screen's shape is from it, the
+  // more room it has on one axis, and the more a board that leaves room may grow into it.
+  float k = std::max(w / 720.0f, 720.0f / w);
   k = std::min(k, halfW / reachX);
   // The area's bottom rides on the stock row, which grows with the cards:
   // k * reachY <= (areaTop - (rowBottom + 3 * 70k)) / 2.
@@ -93,6 +94,11 @@ RoundLayout layoutRound(int pixelWidth, int pixelHeight, const LayoutRect& outli
   const float areaBottom = rowY + 2 * kHopGap * k;
   lay.boardArea = {-halfW, areaBottom, halfW, areaTop};
   lay.boardY = (areaTop + areaBottom) / 2 - kTableCentreY * k;
+  // A tall screen's area is taller than the table it holds: what it has to spare brings a
+  // board that keeps to one end of the table toward the middle (nothing moves at 9:16).
+  const float spare = std::max(0.0f, (areaTop - areaBottom) - (kTableTop - kTableBottom) * k);
+  const float offCentre = (kTableCentreY - (outline.t + outline.b) / 2) * k;
+  lay.boardY += std::clamp(offCentre, -spare / 2, spare / 2);
   lay.stockY = (rowY - lay.boardY) / k;
   lay.toolLift = (rowY - lay.bottomBarY) / b - 120;
   lay.board = {outline.l * k, lay.boardY + outline.b * k, outline.r * k, lay.boardY + outline.t * k};

@@ -313,7 +313,8 @@ void GameGrade::showGrade_1_1() {
        0,
        false,
        true,
-       cardAt({-56, -111})});
+       cardAt({-56, -111}),
+       true});
 }
 
 void GameGrade::showGrade_1_2() {
@@ -328,7 +329,8 @@ void GameGrade::showGrade_1_2() {
        0,
        false,
        true,
-       cardAt({41, -111})});
+       cardAt({41, -111}),
+       true});
 }
 
 void GameGrade::showGrade_1_3() {

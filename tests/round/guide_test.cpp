@@ -353,8 +353,8 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
       const Box text = boxOf(tip()->textBg);
       EXPECT_TRUE(text.x0 >= -halfWidth && text.x1 <= halfWidth && text.y0 >= -640 && text.y1 <= 640);
       EXPECT_FALSE(text.overlaps(aim));
-      // "No matches left" talks about the board's cards as well: it covers none of them.
-      if (std::string(c.step) == "draw")
+      // The first level's steps talk about the board's cards as well: they cover none of them.
+      if (c.level == 1)
         for (auto& ref : game().gameCards)
           if (Card* card = ref.get()) EXPECT_FALSE(text.overlaps(boxOf(&card->node()))) << "covers a board card";
 
