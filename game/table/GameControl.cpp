@@ -122,6 +122,8 @@ void GameControl::start() {
   StatsSdk::StartLevel(curLevel);
   AttributionSdk::trackEvent("level_start", "level", curLevel);
   // The start price has bought a round that really began.
+  paidLife = ConstValue::startSpentLife;
+  paidCoins = ConstValue::startSpentCoin;
   ConstValue::startSpentLife = 0;
   ConstValue::startSpentCoin = 0;
   started_ = true;

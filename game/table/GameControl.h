@@ -118,6 +118,9 @@ class GameControl : public engine::Component {
   engine::Node* coinText = nullptr;
   engine::Node* coinAddObj = nullptr;
   int curLevel = 1;
+  /// What the start button took for this round: a life, or coins when no life was left.
+  int paidLife = 0;
+  int paidCoins = 0;
   std::unique_ptr<GameGrade> gameGrade;
   /// Guided play: no wiggles, refused draws point at the playable cards.
   bool GuideSwitch = false;

@@ -14,6 +14,7 @@
 #include "shell/RateLayer.h"
 #include "support/TempDir.h"
 #include "uikit/SceneMusic.h"
+#include "uikit/Utils.h"
 
 namespace resultstest {
 namespace {
@@ -37,6 +38,23 @@ class Quit : public Results {
 TEST(StreakCut, GivingUpCutsTheStreakBack) {
   const std::pair<int, int> cases[] = {{1, 0}, {2, 0}, {5, 3}, {7, 5}, {8, 5}, {12, 5}};
   for (const auto& [before, after] : cases) EXPECT_EQ(tarnvale::streakAfterQuit(before), after) << before;
+}
+
+TEST(QuitWording, SaysWhatTheRoundCostAndWhetherGivingUpKeepsAnything) {
+  struct Case {
+    int life, coins, earned;
+    const char* said;
+  };
+  const Case cases[] = {
+      {1, 0, 12, "The life spent on this round is gone,\nbut you keep the coins you earned."},
+      {1, 0, 0, "The life spent on this round is gone,\nand it has earned no coins yet."},
+      {0, 1000, 12, "The 1,000 coins paid for this round are gone,\nbut you keep the coins you earned."},
+      {0, 1000, 0, "The 1,000 coins paid for this round are gone,\nand it has earned no coins yet."},
+      {0, 0, 5, "This round cost you nothing,\nbut you keep the coins you earned."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tarnvale::quitMessage(c.life, c.coins, tarnvale::Utils::FormatMoney(c.coins), c.earned), c.said)
+        << c.life << " life, " << c.coins << " coins, " << c.earned << " earned";
 }
 
 TEST_F(Quit, GivingUpWithoutAMatchGoesStraightHome) {
