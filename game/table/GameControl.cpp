@@ -71,9 +71,15 @@ void GameControl::awake() {
   gamePanel = need("game/gamePanel");
   actionNode = need("actionNode");
   coinText = need("topBg/coin/Text");
+  earnedText = need("topBg/coin/earned");
+  earnedText->setActive(false);
+  // The very first frame, drawn before the round is set up, already shows the player's
+  // balance, and no meter until the round has chosen its kind.
+  if (auto* t = coinText->getComponent<engine::Text>()) t->setText(Utils::FormatMoney(DataManager::GetGameData().coin));
   dotBg = need("topBg/dotBg");
   hitReward = need("topBg/dotBg/hitReward");
   hitGuang = need("topBg/dotBg/hitGuang");
+  dotBg->setActive(false);
   for (int i = 0; i < 3; ++i) starImages[static_cast<size_t>(i)] = need("topBg/star" + std::to_string(i + 1));
   coinAddObj = need("coinAddObj");
   adbox = need("adbox");
@@ -188,6 +194,11 @@ void GameControl::applyLayout(const LayoutRect& outline) {
   }
   curPosX = lay.wasteX;
   curPosY = lay.stockY;
+  // A play's small coins drop just under the coin counter, wherever the bar put it.
+  if (Node* counter = topBg_->find("coin"); counter && coinAddObj && coinAddObj->parent()) {
+    const engine::Vec2 at = coinAddObj->parent()->worldToLocal(counter->worldPosition().xy());
+    coinAddObj->setLocalPosition(Vec3{at.x - 10 * b, at.y - 70 * b, 0});
+  }
   // The tools ride with the stock row.
   for (auto& [btn, home] : templateHome_) {
     buttonHome_[btn] = Vec3{home.x, home.y + lay.toolLift, home.z};
@@ -227,6 +238,7 @@ void GameControl::initUi() {
   if (auto* t = coinText->getComponent<engine::Text>()) t->setText(Utils::FormatMoney(coinNum));
   if (curLevel == 2) setHitType(2);
   else setHitType();
+  dotBg->setActive(true);
   showToolCount(wildBtn, toolWildNum, wildStartCost);
   showToolCount(add5Btn, toolAdd5Num, add5StartCost);
   showToolCount(undoBtn, toolUndoNum, undoStartCost);

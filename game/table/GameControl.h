@@ -116,6 +116,10 @@ class GameControl : public engine::Component {
   std::array<std::string, 3> dotBgSf{"ui/combo_bg_0", "ui/combo_bg_1", "ui/combo_bg_2"};
   std::array<std::string, 3> rewardSf{"ui/combo_reward_0", "ui/combo_reward_1", "ui/combo_reward_2"};
   engine::Node* coinText = nullptr;
+  /// Under the coin counter: the coins this round has earned so far, counted up as each
+  /// flying coin lands (they are paid when the round ends).
+  engine::Node* earnedText = nullptr;
+  int landedCoins = 0;
   engine::Node* coinAddObj = nullptr;
   int curLevel = 1;
   /// What the start button took for this round: a life, or coins when no life was left.
@@ -280,6 +284,9 @@ class GameControl : public engine::Component {
   /// A window or effect template under `parent`; missing templates are logged and give a
   /// plain placeholder node so the round's timing goes on.
   engine::Node* spawnTemplate(const std::string& path, engine::Node* parent, engine::Vec3 localPos);
+  /// The result screen has credited the round's coins: the earned figure goes and the
+  /// counter shows the new balance.
+  void roundCoinsPaid();
   /// Removes the dots of the combo meter.
   void clearDots();
   /// Whether the card is still one of the round's live cards.
@@ -290,8 +297,12 @@ class GameControl : public engine::Component {
   /// Lays bars, board space, stock row and tools out for this screen and board outline.
   void applyLayout(const LayoutRect& outline);
   void failRound(const std::string& why);
-  void flyCoin(engine::Vec3 from, float delay, float scaleTime, engine::Vec2 xRange, engine::Vec2 yRange, int heightMin,
-               int heightMax);
+  /// One coin of a play, a meter reward or a coin card, worth `worth`, flying from `from`
+  /// (board space) to the coin counter, where it counts; the hop's height is drawn from
+  /// heightMin..heightMax and flattened for the short way up.
+  void flyCoin(engine::Vec3 from, float delay, float scaleTime, int worth, int heightMin, int heightMax);
+  void coinLanded(int worth);
+  bool roundCoinsPaid_ = false;
   void addDot(int color);
   void payMeterReward(int kind);
   void putRewardCard(bool wild);
