@@ -131,5 +131,33 @@ TEST_F(Home, TheBandsEndsFadeItsButtonsAndNoRewardCoversALevelNumber) {
   }
 }
 
+// The settings corner folds out in a row under the top bar: none of its buttons lies on
+// the missions button, at any screen shape.
+TEST_F(Home, TheSettingsFoldOutLeavesTheMissionsButtonClear) {
+  const struct { int w, h; } shapes[] = {{720, 1280}, {1080, 2340}, {1080, 2520}, {1536, 2048}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    relaunch();
+    setup.screenWidth = shape.w;
+    setup.screenHeight = shape.h;
+    data().curlevel = 12;
+    openHome();
+    ASSERT_TRUE(driver->tap("MainScene/topBg/setting/setBtn"));
+    driver->advance(0.5f);
+    engine::Node* missions = driver->find("MainScene/PageView/content/page1/taskBtn");
+    ASSERT_NE(missions, nullptr);
+    const Box m = boxOf(missions);
+    for (const char* name : {"musiceBtn", "soundBtn", "quitBtn"}) {
+      engine::Node* b = driver->find(std::string("MainScene/topBg/setting/") + name);
+      ASSERT_NE(b, nullptr);
+      ASSERT_TRUE(b->activeInHierarchy()) << name;
+      const Box r = boxOf(b);
+      EXPECT_FALSE(r.l < m.r && m.l < r.r && r.b < m.t && m.b < r.t) << name << " covers the missions button";
+      const float halfW = 640.0f * static_cast<float>(shape.w) / static_cast<float>(shape.h);
+      EXPECT_TRUE(r.l >= -halfW && r.r <= halfW) << name << " is off the screen";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hometest

@@ -185,6 +185,29 @@ TEST_F(Quit, FoldingOutBlocksTheGearForItsWholeAnimation) {
   EXPECT_TRUE(c->setBtn->getComponent<engine::Button>()->interactable());
 }
 
+TEST_F(Quit, AWindowOpeningOverTheFoldedOutCornerFoldsItBack) {
+  openRound();
+  SettingCtrl* c = corner();
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(driver->tap(std::string(kCorner) + "/setBtn"));
+  driver->advance(SettingCtrl::kFoldTime);
+  ASSERT_TRUE(c->isShow);
+  ASSERT_TRUE(driver->tap(std::string(kCorner) + "/quitBtn"));
+  driver->frame();
+  ASSERT_NE(driver->find("GameScene/quitLayer"), nullptr);
+  driver->frame();
+  EXPECT_FALSE(c->isShow);
+  EXPECT_FALSE(c->blackLayer->activeSelf());
+  driver->advance(SettingCtrl::kFoldTime);
+  for (engine::Node* b : {c->musiceBtn, c->soundBtn, c->quitBtn}) EXPECT_FALSE(b->activeSelf()) << b->name();
+  EXPECT_TRUE(c->setBtn->getComponent<engine::Button>()->interactable());
+  // Closing the window leaves the round with its corner folded in, ready to open again.
+  ASSERT_TRUE(driver->tap("GameScene/quitLayer/content/closeBtn"));
+  driver->advance(0.5f);
+  ASSERT_TRUE(driver->tap(std::string(kCorner) + "/setBtn"));
+  EXPECT_TRUE(c->isShow);
+}
+
 TEST_F(Quit, MusicSwitchPausesTheScenesMusicAndIsStored) {
   openRound();
   SettingCtrl* c = corner();
