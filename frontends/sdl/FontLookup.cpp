@@ -8,6 +8,8 @@
 namespace frontend {
 namespace {
 
+bool opened = false;
+
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -23,6 +25,7 @@ bool generic(const std::string& family) {
 FontChoice findFont(const std::string& family, bool bold) {
   FontChoice choice;
   if (!FcInit()) return choice;
+  opened = true;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return choice;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -46,6 +49,12 @@ FontChoice findFont(const std::string& family, bool bold) {
   }
   FcPatternDestroy(pattern);
   return choice;
+}
+
+void closeFontLookup() {
+  if (!opened) return;
+  opened = false;
+  FcFini();
 }
 
 }  // namespace frontend

@@ -23,4 +23,7 @@ inline constexpr const char* kBodyFamily = "sans-serif";
 /// ("sans-serif") any match counts as wanted.
 FontChoice findFont(const std::string& family, bool bold);
 
+/// Lets fontconfig free what it has loaded; call once no more lookups come.
+void closeFontLookup();
+
 }  // namespace frontend

@@ -96,6 +96,7 @@ SdlRenderer::~SdlRenderer() {
     if (s.texture) SDL_DestroyTexture(s.texture);
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  closeFontLookup();
   if (softDot_) SDL_DestroyTexture(softDot_);
 }
 

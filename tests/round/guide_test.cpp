@@ -356,7 +356,9 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
       // The first level's steps talk about the board's cards as well: they cover none of them.
       if (c.level == 1)
         for (auto& ref : game().gameCards)
-          if (Card* card = ref.get()) EXPECT_FALSE(text.overlaps(boxOf(&card->node()))) << "covers a board card";
+          if (Card* card = ref.get()) {
+            EXPECT_FALSE(text.overlaps(boxOf(&card->node()))) << "covers a board card";
+          }
 
       // A tapped step shows its hint on the screen, clear of every card on the table.
       const engine::Node* hint = tip()->node().find("continue");

@@ -103,7 +103,9 @@ TEST_F(Layout, EveryShapeKeepsBoardStockBarsAndToolsOnScreenAndApart) {
         const LayoutRect r = boxOf(&c->node());
         EXPECT_TRUE(g.layout().boardArea.contains(r, 1)) << "board card " << r << " outside its area";
         EXPECT_TRUE(screen.contains(r)) << "board card " << r;
-        if (lv != 1) EXPECT_FALSE(r.overlaps(top)) << "board card " << r << " under the top bar " << top;
+        if (lv != 1) {
+          EXPECT_FALSE(r.overlaps(top)) << "board card " << r << " under the top bar " << top;
+        }
         for (const LayoutRect& s : row) EXPECT_FALSE(r.overlaps(s)) << "board card " << r << " on the stock row " << s;
       }
 
@@ -145,8 +147,11 @@ TEST_F(Layout, CardsAreAtLeastAsLargeAsTheShrinkToWidthFitAndLargerWhereTheBoard
     const float a = static_cast<float>(c.shape.w) * 1280.0f / (static_cast<float>(c.shape.h) * 720.0f);
     const float before = tarnvale::kCardWidth * std::min(1.0f, a);  // the old fit: shrink to the width
     const float now = cardWidth();
-    if (c.larger) EXPECT_GT(now, before * 1.1f) << now << " vs " << before;
-    else EXPECT_GE(now, before - 0.5f) << now << " vs " << before;
+    if (c.larger) {
+      EXPECT_GT(now, before * 1.1f) << now << " vs " << before;
+    } else {
+      EXPECT_GE(now, before - 0.5f) << now << " vs " << before;
+    }
   }
 }
 
