@@ -44,6 +44,13 @@ if [ "$docs" = yes ]; then
     cp "$out/1080x2340/$shot.png" "$dest/tall-1080x2340-$shot.png"
   done
   cp "$out/1536x2048/01-start.png" "$dest/tablet-1536x2048-start.png"
+  # The round, the map and the result windows at the two other shapes.
+  for size in 1080x2340 1536x2048; do
+    case $size in 1080x2340) shape=tall ;; *) shape=tablet ;; esac
+    for shot in 03-guide 04-specials 05-combo 07-home 09-win 11-lose; do
+      cp "$out/$size/$shot.png" "$dest/$shape-$size-$shot.png"
+    done
+  done
   echo "screenshots: docs/screenshots refreshed"
 fi
 echo "screenshots: done, in $out"

@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb
+  fonts-dejavu-core fonts-comfortaa libfontconfig-dev xvfb
   postgresql libpqxx-dev libcpp-httplib-dev libsqlite3-dev libssl-dev
 )
 

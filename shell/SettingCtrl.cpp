@@ -1,5 +1,7 @@
 #include "shell/SettingCtrl.h"
 
+#include <algorithm>
+
 #include <array>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputBlocker.h"
 #include "game/records/TimeManger.h"
 #include "game/services/CloudSdk.h"
 #include "game/table/ConstValue.h"
@@ -116,6 +119,8 @@ void SettingCtrl::setGearActive(bool on) {
 // --- folding -----------------------------------------------------------------------------------
 
 void SettingCtrl::foldOut() {
+  openedOver_.clear();
+  for (Node* n : sceneRoot()->children()) openedOver_.push_back(n->handle());
   blackLayer->setActive(true);
   popIn(musiceBtn, 0);
   popIn(soundBtn, 0.1f);
@@ -166,6 +171,34 @@ void SettingCtrl::OnBlackLayerClick() {
   setGearActive(false);
   engine().tweens().delayedCall(
       kFoldTime, [this] { setGearActive(true); }, &node());
+}
+
+void SettingCtrl::update(float) {
+  if (!isShow || isClick) return;
+  auto blocks = [](Node* n) {
+    if (n->getComponent<engine::InputBlocker>()) return true;
+    for (Node* c : n->children())
+      if (c->activeInHierarchy() && c->getComponent<engine::InputBlocker>()) return true;
+    return false;
+  };
+  for (Node* n : sceneRoot()->children()) {
+    if (!n->activeInHierarchy() || n->destroyPending()) continue;
+    if (std::find(openedOver_.begin(), openedOver_.end(), n->handle()) != openedOver_.end()) continue;
+    if (!blocks(n)) continue;
+    // A window has opened over the buttons: they fold back without a sound of their own.
+    foldIn();
+    isShow = false;
+    isClick = true;
+    setGearActive(false);
+    engine().tweens().delayedCall(
+        kFoldTime,
+        [this] {
+          isClick = false;
+          setGearActive(true);
+        },
+        &node());
+    return;
+  }
 }
 
 // --- switches ----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
@@ -67,12 +68,17 @@ class SettingCtrl : public engine::Component {
 
   void awake() override;
   void start() override;
+  /// Folds back in when a window opens over the folded-out corner.
+  void update(float dt) override;
 
  private:
   std::string gameNodePath_;
   engine::Node* sceneRoot() const;
   void foldIn();
   void foldOut();
+  /// The scene's top-level nodes when the corner folded out: anything new that blocks
+  /// input is a window opening over it.
+  std::vector<engine::NodeHandle> openedOver_;
   void setGearActive(bool on);
   void wireExitWindow(engine::Node* window);
 };

@@ -1,5 +1,7 @@
 #include "frontends/sdl/SdlRenderer.h"
 
+#include "frontends/sdl/FontLookup.h"
+
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -20,8 +22,6 @@
 namespace frontend {
 namespace {
 
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kMaxTextureSide = 4096;
 // Text textures not drawn for this many frames are freed (a countdown makes a new one a second).
 constexpr uint64_t kTextKeepFrames = 120;
@@ -96,6 +96,7 @@ SdlRenderer::~SdlRenderer() {
     if (s.texture) SDL_DestroyTexture(s.texture);
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  closeFontLookup();
   if (softDot_) SDL_DestroyTexture(softDot_);
 }
 
@@ -534,19 +535,95 @@ std::string withDrawableForms(TTF_Font* f, const std::string& s) {
 
 }  // namespace
 
+const std::string& SdlRenderer::fontFile(bool bold) {
+  std::string& file = bold ? displayFile_ : bodyFile_;
+  if (!file.empty() || fontLooked_[bold]) return file;
+  fontLooked_[bold] = true;
+  const char* family = bold ? kDisplayFamily : kBodyFamily;
+  FontChoice choice = findFont(family, bold);
+  if (!choice.wanted) {
+    // Said once per face: the game still draws its words in whatever the system has.
+    FontChoice fallback = findFont(kBodyFamily, bold);
+    if (!fallback.file.empty() && bold)
+      engine::logWarn(std::string("the game's typeface ") + family +
+                      " is not installed (Debian package fonts-comfortaa); headings and counters use " +
+                      fallback.family + " instead");
+    choice = fallback;
+  }
+  if (choice.file.empty())
+    engine::logWarn(std::string("fontconfig finds no font for ") + family +
+                    "; text is off (install fonts-dejavu-core)");
+  else
+    engine::logDebug(std::string(bold ? "display" : "body") + " typeface: " + choice.family + " (" + choice.file + ")");
+  file = choice.file;
+  return file;
+}
+
 _TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
   const auto key = std::make_pair(pixelSize, bold);
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixelSize);
+  const std::string& file = fontFile(bold);
+  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
   // Light hinting keeps small bold labels from looking pinched.
   if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  if (!f && !fontMissingLogged_) {
-    engine::logWarn(std::string("cannot open the DejaVu font (package fonts-dejavu-core): ") + TTF_GetError());
+  if (!f && !file.empty() && !fontMissingLogged_) {
+    engine::logWarn("cannot open the font " + file + ": " + TTF_GetError());
     fontMissingLogged_ = true;
   }
   fonts_[key] = f;
   return f;
 }
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// One line of text whose digits all take the widest digit's advance, so a counter that
+/// counts does not shift its other figures about. Null when the face's digits are even
+/// already or the line holds none.
+SDL_Surface* withEvenDigits(TTF_Font* f, const std::string& s, SDL_Color color) {
+  if (std::none_of(s.begin(), s.end(), isDigit)) return nullptr;
+  int cell = 0, least = 1 << 30;
+  for (char d = '0'; d <= '9'; ++d) {
+    int minx, maxx, miny, maxy, advance;
+    if (TTF_GlyphMetrics(f, static_cast<Uint16>(d), &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
+    cell = std::max(cell, advance);
+    least = std::min(least, advance);
+  }
+  if (cell == least) return nullptr;
+  // Runs of other text keep their own spacing; each digit is centred in its cell.
+  std::vector<std::pair<std::string, bool>> parts;
+  for (char c : s) {
+    if (isDigit(c)) parts.emplace_back(std::string(1, c), true);
+    else if (!parts.empty() && !parts.back().second) parts.back().first += c;
+    else parts.emplace_back(std::string(1, c), false);
+  }
+  std::vector<SDL_Surface*> pieces;
+  int width = 0;
+  const int height = TTF_FontHeight(f);
+  for (const auto& [text, digit] : parts) {
+    SDL_Surface* piece = TTF_RenderUTF8_Blended(f, text.c_str(), color);
+    pieces.push_back(piece);
+    width += digit ? cell : (piece ? piece->w : 0);
+  }
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+  int x = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SDL_Surface* piece = pieces[i];
+    const bool digit = parts[i].second;
+    if (piece && out) {
+      SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+      SDL_Rect to{digit ? x + (cell - piece->w) / 2 : x, 0, piece->w, piece->h};
+      SDL_BlitSurface(piece, nullptr, out, &to);
+    }
+    x += digit ? cell : (piece ? piece->w : 0);
+    if (piece) SDL_FreeSurface(piece);
+  }
+  return out;
+}
+
+}  // namespace
 
 const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapPixels,
                                                   int align) {
@@ -566,7 +643,8 @@ const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixe
   const std::string shown = withDrawableForms(f, s);
   SDL_Surface* surface = wrapPixels > 0
                              ? TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), white, static_cast<Uint32>(wrapPixels))
-                             : TTF_RenderUTF8_Blended(f, shown.c_str(), white);
+                             : withEvenDigits(f, shown, white);
+  if (!surface && wrapPixels <= 0) surface = TTF_RenderUTF8_Blended(f, shown.c_str(), white);
   if (!surface) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;

@@ -97,6 +97,8 @@ class SdlRenderer {
   SDL_Texture* softDot();
   const TextTexture* text(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
   _TTF_Font* font(int pixelSize, bool bold);
+  /// The font file for bold (display) or regular (body) text, looked up once.
+  const std::string& fontFile(bool bold);
   engine::Affine2D canvasToPixels() const;
 
   SDL_Renderer* renderer_;
@@ -117,6 +119,8 @@ class SdlRenderer {
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
   SDL_Texture* softDot_ = nullptr;
   bool fontMissingLogged_ = false;
+  std::string displayFile_, bodyFile_;
+  bool fontLooked_[2] = {false, false};
   SpriteDiskCache diskCache_;
   bool software_ = false;  ///< SDL's software renderer: upright quads go as blits, far cheaper than triangles
   // Sprite pixel formats in the render target's own channel order: SDL's quick blitters

@@ -36,6 +36,14 @@ using engine::Vec3;
 
 /// Distance between two level buttons along the strip; the content has one more step.
 constexpr float kItemStep = 60;
+/// Half a level button; a button fades out from this far inside the band's end until it
+/// is a little past it, so the clip never shows a half button.
+constexpr float kItemHalf = 27;
+constexpr float kFadeFrom = 10;
+constexpr float kFadeTo = -18;
+/// The level number's glyphs reach this far above the button's centre; a reward bubble
+/// sits above them.
+constexpr float kNumberTop = 12;
 constexpr int kBoxRewardKind = 10;
 
 void playSound(const std::string& name) { AudioManger::getInstance().PlaySound(name, 0); }
@@ -195,6 +203,7 @@ void LevelScroll::initUi() {
   if (!scroll || !scroll->content()) return;
   scroll->setContentSize(static_cast<float>(levelCount) * kItemStep + kItemStep);
   btnLists.clear();
+  edgeAlpha_.clear();
   for (int i = 0; i < levelCount; ++i) creatItem(i);
   placeTip();
   scroll->setNormalizedPosition(targethorizontal);
@@ -246,7 +255,8 @@ void LevelScroll::creatItem(int index) {
         image->setRaycastTarget(false);
         image->setSprite(entry(settings_.rewardSps, place->sprite));
         image->setNativeSize();
-        icon->setLocalPosition(Vec3{0, place->y, 0});
+        const float half = icon->size().y * place->scale / 2;
+        icon->setLocalPosition(Vec3{0, std::max(place->y, kNumberTop + half), 0});
         icon->setLocalScale(place->scale);
       }
     }
@@ -279,6 +289,7 @@ void LevelScroll::update(float dt) {
       tip->setLocalEuler(e);
     }
   }
+  fadeEdges();
   if (!isDrag && !stopMove) {
     startTime += dt;
     scroll->setNormalizedPosition(engine::lerp(scroll->normalizedPosition(), targethorizontal, startTime * 0.1f));
@@ -290,6 +301,31 @@ void LevelScroll::update(float dt) {
       isAudo = false;
       stopMove = false;
       startTime = 0;
+    }
+  }
+}
+
+void LevelScroll::fadeEdges() {
+  if (!scroll) return;
+  float l, b, r, t;
+  node().localRect(l, b, r, t);
+  edgeAlpha_.resize(btnLists.size(), 1.0f);
+  for (size_t i = 0; i < btnLists.size(); ++i) {
+    Node* btn = btnLists[i].get();
+    if (!btn) continue;
+    const float x = node().worldToLocal(btn->worldPosition().xy()).x;
+    const float inside = std::min(x - l, r - x) - kItemHalf;
+    const float alpha = std::clamp((inside - kFadeTo) / (kFadeFrom - kFadeTo), 0.0f, 1.0f);
+    if (std::abs(alpha - edgeAlpha_[i]) < 0.004f) continue;
+    edgeAlpha_[i] = alpha;
+    std::vector<Node*> tree{btn};
+    while (!tree.empty()) {
+      Node* n = tree.back();
+      tree.pop_back();
+      engine::Color c = n->color();
+      c.a = alpha;
+      n->setColor(c);
+      for (Node* child : n->children()) tree.push_back(child);
     }
   }
 }

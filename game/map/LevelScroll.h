@@ -116,8 +116,14 @@ class LevelScroll : public engine::Component, public engine::DragHandler {
   void payReward(int kind);
   void flyIcon(engine::Node* icon, engine::Vec3 to);
   void openBox();
+  /// The band's ends fade its buttons out instead of cutting them: a button alpha of 1
+  /// well inside the view, falling to 0 as it passes the view's edge.
+  void fadeEdges();
 
   Settings settings_;
+  /// The edge fade last given to each button (only changes are written, so the after-win
+  /// sequence's own fades are left alone).
+  std::vector<float> edgeAlpha_;
   /// Where the stars wait before they fly, as laid out.
   std::vector<engine::Vec3> starHome_;
 };

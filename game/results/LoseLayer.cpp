@@ -10,6 +10,8 @@
 #include "game/records/DataManager.h"
 #include "game/results/ResultParts.h"
 #include "game/services/SDKApiToolClass.h"
+#include "game/table/ConstValue.h"
+#include "game/table/GameControl.h"
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 #include "uikit/WindowParts.h"
@@ -31,6 +33,7 @@ void LoseLayer::setLoseData(int star, int matches) {
   showAmounts(loseAmounts(star, matches));
   DataManager::GetGameData().coin += total;
   DataManager::SetGameData();
+  if (GameControl* round = ConstValue::gameControl.get()) round->roundCoinsPaid();
   TaskManager::DOTask(10, 1, total);
   TaskManager::SaveTaskList();
 }

@@ -7,6 +7,10 @@
 #include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/results/ResultRules.h"
+#include "game/table/ConstValue.h"
+#include "game/table/GameControl.h"
 #include "uikit/Utils.h"
 #include "uikit/WindowParts.h"
 
@@ -21,6 +25,11 @@ void QuitLayer::awake() {
   Utils::popScale(windowPart(*this, "content"), 0.1f);
   Utils::popScale(windowPart(*this, "content/continueBtn"), 0.2f);
   Utils::popScale(windowPart(*this, "content/adsBtn"), 0.3f);
+  // Worded by what this round really cost and what giving up keeps.
+  if (const GameControl* round = ConstValue::gameControl.get())
+    windowText(*this, "content/msg")
+        ->setText(
+            quitMessage(round->paidLife, round->paidCoins, Utils::FormatMoney(round->paidCoins), round->totalMatchNum));
 }
 
 void QuitLayer::afterLoseOpened() {

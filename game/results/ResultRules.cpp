@@ -29,4 +29,12 @@ int streakAfterQuit(int winCount) {
   return 5;
 }
 
+std::string quitMessage(int paidLife, int paidCoins, const std::string& paidCoinsText, int earned) {
+  std::string first;
+  if (paidLife > 0) first = "The life spent on this round is gone,";
+  else if (paidCoins > 0) first = "The " + paidCoinsText + " coins paid for this round are gone,";
+  else first = "This round cost you nothing,";
+  return first + (earned > 0 ? "\nbut you keep the coins you earned." : "\nand it has earned no coins yet.");
+}
+
 }  // namespace tarnvale

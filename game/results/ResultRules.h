@@ -3,6 +3,8 @@
 // giving up cuts a running win streak back. Pure functions over the level tables.
 #pragma once
 
+#include <string>
+
 namespace tarnvale {
 
 /// The amounts one result screen shows and credits.
@@ -27,5 +29,10 @@ RoundAmounts loseAmounts(int star, int matches);
 /// The streak's win count after giving up a round while it runs: below 2 back to 0, up to 7
 /// two less, from 8 on back to 5.
 int streakAfterQuit(int winCount);
+
+/// What the quit window tells a player about to give up, by what the round cost (a life,
+/// `paidCoins` coins, or nothing) and by what it has earned so far (`earned` coins). The
+/// coin amount comes already formatted.
+std::string quitMessage(int paidLife, int paidCoins, const std::string& paidCoinsText, int earned);
 
 }  // namespace tarnvale

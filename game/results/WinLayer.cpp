@@ -17,6 +17,7 @@
 #include "game/records/TimeManger.h"
 #include "game/results/ResultParts.h"
 #include "game/table/ConstValue.h"
+#include "game/table/GameControl.h"
 #include "uikit/AudioManger.h"
 #include "uikit/Utils.h"
 #include "uikit/WindowParts.h"
@@ -53,6 +54,7 @@ void WinLayer::setWinData(int star, int matches) {
   else data.curlevel += 1;
   data.coin += total;
   DataManager::SetGameData();
+  if (GameControl* round = ConstValue::gameControl.get()) round->roundCoinsPaid();
 
   TaskManager::DOTask(7, 0, a.stars);
   TaskManager::DOTask(8, 0, 1);

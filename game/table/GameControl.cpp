@@ -71,9 +71,15 @@ void GameControl::awake() {
   gamePanel = need("game/gamePanel");
   actionNode = need("actionNode");
   coinText = need("topBg/coin/Text");
+  earnedText = need("topBg/coin/earned");
+  earnedText->setActive(false);
+  // The very first frame, drawn before the round is set up, already shows the player's
+  // balance, and no meter until the round has chosen its kind.
+  if (auto* t = coinText->getComponent<engine::Text>()) t->setText(Utils::FormatMoney(DataManager::GetGameData().coin));
   dotBg = need("topBg/dotBg");
   hitReward = need("topBg/dotBg/hitReward");
   hitGuang = need("topBg/dotBg/hitGuang");
+  dotBg->setActive(false);
   for (int i = 0; i < 3; ++i) starImages[static_cast<size_t>(i)] = need("topBg/star" + std::to_string(i + 1));
   coinAddObj = need("coinAddObj");
   adbox = need("adbox");
@@ -83,6 +89,7 @@ void GameControl::awake() {
   for (Node* btn : {wildBtn, add5Btn, undoBtn}) {
     for (const char* part : {"coinBg/Text", "numBg/Text", "freeBg"}) need("bottomBg/" + btn->name() + "/" + part);
     buttonHome_[btn] = btn->localPosition();
+    templateHome_[btn] = btn->localPosition();
     auto* b = btn->getComponent<engine::Button>();
     if (!b) b = btn->addComponent<engine::Button>();
     b->clearClicks();
@@ -110,6 +117,7 @@ void GameControl::start() {
   initCardState();
   initUi();
   if (!loadMap()) return;
+  applyLayout(boardOutline(mapData.gameCardList));
   initGameCard();
   analyDrawCard();
   initDrawCard();
@@ -120,6 +128,8 @@ void GameControl::start() {
   StatsSdk::StartLevel(curLevel);
   AttributionSdk::trackEvent("level_start", "level", curLevel);
   // The start price has bought a round that really began.
+  paidLife = ConstValue::startSpentLife;
+  paidCoins = ConstValue::startSpentCoin;
   ConstValue::startSpentLife = 0;
   ConstValue::startSpentCoin = 0;
   started_ = true;
@@ -151,11 +161,48 @@ void GameControl::initAdapt() {
   const float h = static_cast<float>(e.screenHeight());
   const float a = h > 0 ? w * 1280.0f / (h * 720.0f) : 1.0f;
   scalevalue = a;
-  if (h > 0 && w / h > 0.5625f) {
-    mainBg->setLocalScale(Vec3{a, a, 1});
-  } else {
-    for (Node* n : {topBg_, bottomBg_, gameNode, actionNode}) n->setLocalScale(Vec3{a, a, 1});
-    curPosY = -640.0f / a + 170.0f;
+  // Screens wider than 9:16 grow the backdrop so that it still fills them.
+  if (h > 0 && w / h > 0.5625f) mainBg->setLocalScale(Vec3{a, a, 1});
+  // Until the level is read the board is laid out for a full table.
+  applyLayout({kTableLeft, kTableBottom, kTableRight, kTableTop});
+}
+
+void GameControl::applyLayout(const LayoutRect& outline) {
+  const engine::Engine& e = engine();
+  layout_ = layoutRound(e.screenWidth(), e.screenHeight(), outline);
+  const RoundLayout& lay = layout_;
+  const float b = lay.barScale;
+  // The bars sit on the screen's top and bottom edges and reach both sides.
+  topBg_->setLocalPosition(Vec3{0, lay.topBarY, 0});
+  bottomBg_->setLocalPosition(Vec3{0, lay.bottomBarY, 0});
+  for (Node* bar : {topBg_, bottomBg_}) {
+    bar->setLocalScale(Vec3{b, b, 1});
+    bar->setSize({lay.barWidth, bar->size().y});
+  }
+  // The coin counter keeps to the left corner, the stars and the settings corner to the right.
+  for (Node* child : topBg_->children()) {
+    if (!topBarHome_.count(child)) topBarHome_[child] = child->localPosition();
+    const Vec3 home = topBarHome_[child];
+    const float shift = child->name() == "coin"    ? -lay.barEdgeShift
+                        : child->name() == "dotBg" ? 0.0f
+                                                   : (home.x > 100 ? lay.barEdgeShift : 0.0f);
+    child->setLocalPosition(Vec3{home.x + shift, home.y, home.z});
+  }
+  for (Node* n : {gameNode, actionNode}) {
+    n->setLocalScale(Vec3{lay.boardScale, lay.boardScale, 1});
+    n->setLocalPosition(Vec3{0, lay.boardY, 0});
+  }
+  curPosX = lay.wasteX;
+  curPosY = lay.stockY;
+  // A play's small coins drop just under the coin counter, wherever the bar put it.
+  if (Node* counter = topBg_->find("coin"); counter && coinAddObj && coinAddObj->parent()) {
+    const engine::Vec2 at = coinAddObj->parent()->worldToLocal(counter->worldPosition().xy());
+    coinAddObj->setLocalPosition(Vec3{at.x - 10 * b, at.y - 70 * b, 0});
+  }
+  // The tools ride with the stock row.
+  for (auto& [btn, home] : templateHome_) {
+    buttonHome_[btn] = Vec3{home.x, home.y + lay.toolLift, home.z};
+    if (btn->parent() == bottomBg_) btn->setLocalPosition(buttonHome_[btn]);
   }
 }
 
@@ -191,6 +238,7 @@ void GameControl::initUi() {
   if (auto* t = coinText->getComponent<engine::Text>()) t->setText(Utils::FormatMoney(coinNum));
   if (curLevel == 2) setHitType(2);
   else setHitType();
+  dotBg->setActive(true);
   showToolCount(wildBtn, toolWildNum, wildStartCost);
   showToolCount(add5Btn, toolAdd5Num, add5StartCost);
   showToolCount(undoBtn, toolUndoNum, undoStartCost);
@@ -293,8 +341,8 @@ void GameControl::initDrawCard() {
   const int spread = curLevel >= 7 ? engine().random().rangeInclusive(-2, 2) : 0;
   // A round needs at least one stock card to put its first card on the waste.
   const int n = std::max(1, stockSizeFor(curLevel, board, mapData.drawCardSize, spread));
-  const float s = stockSpacing(n);
-  const float x0 = kStockTopX - s * static_cast<float>(n - 1);
+  const float s = stockSpacing(n, layout_.stockSpan);
+  const float x0 = layout_.stockTopX - s * static_cast<float>(n - 1);
   auto& tw = engine().tweens();
   for (int i = 0; i < n; ++i) {
     const float fi = static_cast<float>(i);
@@ -442,7 +490,7 @@ engine::Tween& GameControl::track(engine::Tween& t) {
 
 void GameControl::sound(const std::string& name) { AudioManger::getInstance().PlaySound(name, 0); }
 
-float GameControl::stockX(int n, int i) { return stockSlotX(n, i); }
+float GameControl::stockX(int n, int i) const { return stockSlotX(n, i, layout_.stockTopX, layout_.stockSpan); }
 
 void GameControl::resetDrawPos() {
   const int n = static_cast<int>(drawCards.size());

@@ -22,6 +22,7 @@
 #include "engine/tween/Tween.h"
 #include "game/table/Card.h"
 #include "game/table/MapData.h"
+#include "game/table/RoundLayout.h"
 
 namespace tarnvale {
 
@@ -115,8 +116,15 @@ class GameControl : public engine::Component {
   std::array<std::string, 3> dotBgSf{"ui/combo_bg_0", "ui/combo_bg_1", "ui/combo_bg_2"};
   std::array<std::string, 3> rewardSf{"ui/combo_reward_0", "ui/combo_reward_1", "ui/combo_reward_2"};
   engine::Node* coinText = nullptr;
+  /// Under the coin counter: the coins this round has earned so far, counted up as each
+  /// flying coin lands (they are paid when the round ends).
+  engine::Node* earnedText = nullptr;
+  int landedCoins = 0;
   engine::Node* coinAddObj = nullptr;
   int curLevel = 1;
+  /// What the start button took for this round: a life, or coins when no life was left.
+  int paidLife = 0;
+  int paidCoins = 0;
   std::unique_ptr<GameGrade> gameGrade;
   /// Guided play: no wiggles, refused draws point at the playable cards.
   bool GuideSwitch = false;
@@ -268,10 +276,17 @@ class GameControl : public engine::Component {
   /// The waste card's position in the board space.
   engine::Vec3 wastePos() const { return {curPosX, curPosY, 0}; }
   /// Stock rest position of stock card i of n.
-  static float stockX(int n, int i);
+  float stockX(int n, int i) const;
+  /// Where the stock's top card rests, in the board space (-105 on a 9:16 screen).
+  float stockTopX() const { return layout_.stockTopX; }
+  /// The round's layout on this screen (bars, board scale, stock row).
+  const RoundLayout& layout() const { return layout_; }
   /// A window or effect template under `parent`; missing templates are logged and give a
   /// plain placeholder node so the round's timing goes on.
   engine::Node* spawnTemplate(const std::string& path, engine::Node* parent, engine::Vec3 localPos);
+  /// The result screen has credited the round's coins: the earned figure goes and the
+  /// counter shows the new balance.
+  void roundCoinsPaid();
   /// Removes the dots of the combo meter.
   void clearDots();
   /// Whether the card is still one of the round's live cards.
@@ -279,9 +294,15 @@ class GameControl : public engine::Component {
 
  private:
   engine::Node* need(const std::string& path);
+  /// Lays bars, board space, stock row and tools out for this screen and board outline.
+  void applyLayout(const LayoutRect& outline);
   void failRound(const std::string& why);
-  void flyCoin(engine::Vec3 from, float delay, float scaleTime, engine::Vec2 xRange, engine::Vec2 yRange, int heightMin,
-               int heightMax);
+  /// One coin of a play, a meter reward or a coin card, worth `worth`, flying from `from`
+  /// (board space) to the coin counter, where it counts; the hop's height is drawn from
+  /// heightMin..heightMax and flattened for the short way up.
+  void flyCoin(engine::Vec3 from, float delay, float scaleTime, int worth, int heightMin, int heightMax);
+  void coinLanded(int worth);
+  bool roundCoinsPaid_ = false;
   void addDot(int color);
   void payMeterReward(int kind);
   void putRewardCard(bool wild);
@@ -307,6 +328,11 @@ class GameControl : public engine::Component {
   engine::Node* bottomBg_ = nullptr;
   engine::Node* topBg_ = nullptr;
   std::map<const engine::Node*, engine::Vec3> buttonHome_;
+  /// Where the top bar's children sit in the template, before the layout moves them out.
+  std::map<const engine::Node*, engine::Vec3> topBarHome_;
+  /// The tool buttons' places in the template, before the stock row's lift.
+  std::map<engine::Node*, engine::Vec3> templateHome_;
+  RoundLayout layout_;
   std::vector<engine::TweenHandle> busy_;
   bool started_ = false;
   bool failed_ = false;

@@ -171,7 +171,7 @@ void GameControl::Bring1Card(Vec3 pos) {
   const bool empty = n == 0;
   int p = 0;
   int finalLayer = 100;
-  float tx = kStockTopX;
+  float tx = stockTopX();
   if (empty) {
     add5Btn->setActive(false);
   } else {

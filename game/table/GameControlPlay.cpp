@@ -5,11 +5,13 @@
 #include "engine/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/missions/TaskManager.h"
 #include "game/records/DataManager.h"
 #include "game/table/CardKinds.h"
 #include "game/table/GameControl.h"
 #include "game/tutorial/GameGrade.h"
+#include "uikit/Utils.h"
 
 namespace tarnvale {
 namespace {
@@ -223,31 +225,60 @@ void GameControl::addGold() {
       0.35f, [this] { sound(matchNums > 3 ? "add_gold_more3" : "add_gold"); }, &node());
 }
 
-void GameControl::flyCoin(Vec3 from, float delay, float scaleTime, engine::Vec2 xRange, engine::Vec2 yRange,
-                          int heightMin, int heightMax) {
+void GameControl::flyCoin(Vec3 from, float delay, float scaleTime, int worth, int heightMin, int heightMax) {
   auto& rnd = engine().random();
   auto& tw = engine().tweens();
   Node* c = picture(world(), "coin", gameNode, "ui/coin", {50, 50});
   c->setLocalPosition(from);
   c->setAlpha(0);
   const float s = rnd.range(0.6f, 1.2f);
-  const Vec3 to{rnd.range(xRange.x, xRange.y), rnd.range(yRange.x, yRange.y), 0};
-  const float height = static_cast<float>(rnd.rangeInclusive(heightMin, heightMax));
+  // The coin counter, wherever the screen shape put it, in board space. The burst still
+  // draws its old spread and hop from the round's random source, so a seeded round deals
+  // the very same cards; the spread now only varies where the coin leaves from.
+  Node* counter = coinText->parent() ? coinText->parent() : coinText;
+  const engine::Vec2 at = gameNode->worldToLocal(counter->worldPosition().xy());
+  const float spreadX = rnd.range(-400.0f, 400.0f);
+  rnd.range(-550.0f, -350.0f);
+  const Vec3 to{at.x - 75, at.y, 0};  // the counter's coin icon
+  const float height = static_cast<float>(rnd.rangeInclusive(heightMin, heightMax)) * 0.3f;
+  c->setLocalPosition(Vec3{from.x + spreadX * 0.05f, from.y, from.z});
   tw.sequence(c)
       .insert(delay, tw.fade(c, 1, 0.2f))
       .insert(delay, tw.scale(c, s, scaleTime))
       .insert(delay, tw.jumpLocal(c, to, height, 1, 0.6f).setEase(engine::Ease::Linear))
-      .appendCallback([c] { c->destroy(); });
+      .appendCallback([this, c, worth] {
+        coinLanded(worth);
+        c->destroy();
+      });
+}
+
+void GameControl::coinLanded(int worth) {
+  if (roundCoinsPaid_ || worth <= 0 || !earnedText) return;
+  landedCoins += worth;
+  earnedText->setActive(true);
+  if (auto* t = earnedText->getComponent<engine::Text>()) t->setText("+" + Utils::FormatMoney(landedCoins));
+  auto& tw = engine().tweens();
+  tw.kill(earnedText);
+  earnedText->setLocalScale(1);
+  tw.punchScale(earnedText, {0.25f, 0.25f, 0}, 0.2f, 4, 0.5f);
+}
+
+void GameControl::roundCoinsPaid() {
+  // The result screen has credited the round's coins; the counter shows the new balance.
+  roundCoinsPaid_ = true;
+  landedCoins = 0;
+  if (earnedText) earnedText->setActive(false);
+  if (auto* t = coinText->getComponent<engine::Text>()) t->setText(Utils::FormatMoney(DataManager::GetGameData().coin));
 }
 
 void GameControl::getHitCoin(Vec3 pos) {
-  for (int i = 0; i < matchNums; ++i) flyCoin(pos, 0, 0.5f, {-400, 400}, {-550, -350}, 450, 649);
+  for (int i = 0; i < matchNums; ++i) flyCoin(pos, 0, 0.5f, 1, 450, 649);
 }
 
 void GameControl::addCoin() {
   totalMatchNum += 20;
   auto& rnd = engine().random();
-  for (int i = 0; i < 10; ++i) flyCoin({-20, 540, 0}, rnd.range(0.1f, 0.4f), 0.5f, {-400, 400}, {-550, -350}, 450, 649);
+  for (int i = 0; i < 10; ++i) flyCoin({-20, 540, 0}, rnd.range(0.1f, 0.4f), 0.5f, 2, 450, 649);
 }
 
 // --- reward cards into the stock ----------------------------------------------------------------
@@ -261,7 +292,7 @@ void GameControl::putRewardCard(bool wild) {
   const bool wasEmpty = n == 0;
   int p = 0;
   int layer = 0;
-  float tx = kStockTopX;
+  float tx = stockTopX();
   if (wasEmpty) {
     add5Btn->setActive(false);
   } else {

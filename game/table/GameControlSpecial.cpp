@@ -41,11 +41,13 @@ void GameControl::showAdd2CardTip(Card* card) {
 
 void GameControl::addCoinCard(Vec3 pos) {
   sound("tielian");
-  totalMatchNum += cardKind(Coin).collectCoins;
+  const int coins = cardKind(Coin).collectCoins;
+  totalMatchNum += coins;
   auto& rnd = engine().random();
   for (int i = 0; i < 20; ++i) {
     const Vec3 from{pos.x + rnd.range(-15.0f, 15.0f), pos.y + rnd.range(-10.0f, 0.0f), 0};
-    flyCoin(from, rnd.range(0.1f, 0.4f), 0.4f, {-400, 400}, {-850, -650}, 500, 749);
+    // The twenty coins carry the card's whole amount between them.
+    flyCoin(from, rnd.range(0.1f, 0.4f), 0.4f, coins / 20 + (i == 19 ? coins % 20 : 0), 500, 749);
   }
 }
 
@@ -160,7 +162,9 @@ bool GameControl::onWildClick() {
   panel->setActive(true);
   wildBtn->setActive(false);
 
-  Card* card = createCard({278, curPosY, 0}, 100, static_cast<int>(CardGroup::Draw));
+  // The wild card comes out of the button, wherever the screen shape put it.
+  const float fromX = gameNode->worldToLocal(wildBtn->localToWorld({34, 0})).x;
+  Card* card = createCard({fromX, curPosY, 0}, 100, static_cast<int>(CardGroup::Draw));
   card->initSpecial(1, 1, Wild);
   Node* cn = &card->node();
   engine::ComponentRef<Card> old = curCard;

@@ -156,7 +156,7 @@ bool GameControl::onAdd5CardClick() {
   auto& tw = engine().tweens();
   for (int i = 0; i < 5; ++i) {
     const float fi = static_cast<float>(i);
-    Card* card = createCard({-165 + 19 * fi, curPosY - 200, 0}, i, static_cast<int>(CardGroup::Draw));
+    Card* card = createCard({stockTopX() - 60 + 19 * fi, curPosY - 200, 0}, i, static_cast<int>(CardGroup::Draw));
     drawCards.emplace_back(card);
     Node* cn = &card->node();
     cn->setActive(false);
@@ -169,7 +169,7 @@ bool GameControl::onAdd5CardClick() {
                                cn->setActive(true);
                              })
                              .append(tw.rotate(cn, {e.x, e.y, e.z + 360}, 0.4f))
-                             .join(tw.jumpLocal(cn, {-165 + 15 * fi, curPosY, 0}, 200, 1, 0.5f))
+                             .join(tw.jumpLocal(cn, {stockTopX() - 60 + 15 * fi, curPosY, 0}, 200, 1, 0.5f))
                              .join(tw.scale(cn, 1.4f, 0.4f))
                              .insert(0.1f * fi + 0.4f, tw.scale(cn, 1.0f, 0.1f));
     if (i == 4)
@@ -215,7 +215,7 @@ float GameControl::stockBottomX(bool& empty) {
   empty = n == 0;
   if (!empty) return stockX(n, 0);
   add5Btn->setActive(false);
-  return kStockTopX;
+  return stockTopX();
 }
 
 void GameControl::flyCardsToStock(int count, Vec3 from, int layer, int settleLayer) {

@@ -89,11 +89,15 @@ int stockSizeFor(int level, int boardCards, int drawCardSize, int spread) {
   return std::clamp(n, 0, kMaxStock);
 }
 
-float stockSpacing(int n) { return n <= 13 ? 15.0f : 195.0f / static_cast<float>(n - 1); }
+float stockSpacing(int n, float span) {
+  if (n <= 1) return 15.0f;
+  const float even = span / static_cast<float>(n - 1);
+  return n <= 13 ? std::min(15.0f, even) : even;
+}
 
-float stockSlotX(int n, int i) {
-  const float s = stockSpacing(n);
-  return kStockTopX - s * static_cast<float>(n - 1) + s * static_cast<float>(i);
+float stockSlotX(int n, int i, float topX, float span) {
+  const float s = stockSpacing(n, span);
+  return topX - s * static_cast<float>(n - 1) + s * static_cast<float>(i);
 }
 
 int undoPrice(int level, int paidUses) {

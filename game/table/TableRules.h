@@ -59,11 +59,14 @@ int guaranteedCode(int boardPoint, int suitIndex);
 /// Stock size of a round before the random spread: `drawCardSize` on levels 1..6.
 /// `spread` is the uniform -2..2 draw (ignored below level 7); the result is at most 20.
 int stockSizeFor(int level, int boardCards, int drawCardSize, int spread);
-/// Spacing between stock cards for a stock of n (15 up to 13 cards, else 195 / (n - 1)).
-float stockSpacing(int n);
-/// Resting x of stock card i (0 = bottom) in a stock of n; the top card rests at -105.
-float stockSlotX(int n, int i);
 inline constexpr float kStockTopX = -105;
+/// The widest the stock fans out on a 9:16 screen; narrow screens squeeze it.
+inline constexpr float kStockSpan = 195;
+/// Spacing between stock cards for a stock of n (15 up to 13 cards, else span / (n - 1);
+/// never wider than the span allows).
+float stockSpacing(int n, float span = kStockSpan);
+/// Resting x of stock card i (0 = bottom) in a stock of n; the top card rests at `topX`.
+float stockSlotX(int n, int i, float topX = kStockTopX, float span = kStockSpan);
 inline constexpr int kMaxStock = 20;
 
 // --- prices --------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/resources/Templates.h"
 #include "game/services/CloudSdk.h"
 #include "game/table/GameControl.h"
+#include "game/table/RoundLayout.h"
 #include "game/table/TableGeometry.h"
 
 namespace tarnvale {
@@ -32,6 +33,21 @@ Vec2 cardCorner(Vec2 centre, float degrees, Vec2 corner) {
   const float c = std::cos(degrees * engine::kDegToRad), s = std::sin(degrees * engine::kDegToRad);
   return {centre.x + c * d.x - s * d.y, centre.y + s * d.x + c * d.y};
 }
+
+/// A node's outline on the canvas.
+LayoutRect canvasBox(const engine::Node* n) {
+  float l, b, r, t;
+  n->localRect(l, b, r, t);
+  LayoutRect box{1e9f, 1e9f, -1e9f, -1e9f};
+  for (Vec2 c : {Vec2{l, b}, Vec2{r, b}, Vec2{r, t}, Vec2{l, t}}) {
+    const Vec2 p = n->localToWorld(c);
+    box = {std::min(box.l, p.x), std::min(box.b, p.y), std::max(box.r, p.x), std::max(box.t, p.y)};
+  }
+  return box;
+}
+
+/// Room kept between a text box and the cards it talks about.
+constexpr float kTextGap = 16;
 
 }  // namespace
 
@@ -157,16 +173,73 @@ void GameGrade::creteGrade() {
 void GameGrade::lay(const Layout& l) {
   GradeCtrl* tip = gradeTip.get();
   if (!tip) return;
+  Vec2 mask = l.mask, maskSize = l.maskSize;
+  std::optional<Vec2> arrow = l.arrow, textPos = l.textPos;
+  if (l.board) {
+    // Board points reach the overlay through the board's own scale and place.
+    const Vec2 o = fromBoard({0, 0});
+    const float k = fromBoard({1, 0}).x - o.x;
+    mask = fromBoard(mask);
+    maskSize = {maskSize.x * k, maskSize.y * k};
+    if (arrow) arrow = fromBoard(*arrow);
+    if (textPos) textPos = fromBoard(*textPos);
+  }
   if (l.text) tip->setText(*l.text);
-  if (l.textPos) tip->setTextPos(*l.textPos);
-  tip->setMaskPosAndRect(l.mask, l.maskSize);
-  if (l.arrow) {
+  if (textPos) tip->setTextPos(*textPos);
+  tip->setMaskPosAndRect(mask, maskSize);
+  if (arrow) {
     tip->jiantou->setActive(true);
-    tip->setJiantouPos(*l.arrow, l.dir);
+    tip->setJiantouPos(*arrow, l.dir);
   } else {
     tip->jiantou->setActive(false);
   }
   if (l.tap) tip->SetCanClick([this] { hideGrade(); });
+  keepTextClear(l);
+}
+
+Vec2 GameGrade::fromBoard(Vec2 p) const {
+  const GradeCtrl* tip = gradeTip.get();
+  if (!tip) return p;
+  return tip->node().worldToLocal(gameControl.gameNode->localToWorld(p));
+}
+
+const engine::Node* GameGrade::cardAt(Vec2 pos) const {
+  for (const auto& ref : gameControl.gameCards)
+    if (const Card* c = ref.get()) {
+      const Vec2 p = c->node().localPosition().xy();
+      if (std::abs(p.x - pos.x) < 0.5f && std::abs(p.y - pos.y) < 0.5f) return &c->node();
+    }
+  return nullptr;
+}
+
+void GameGrade::keepTextClear(const Layout& l) {
+  GradeCtrl* tip = gradeTip.get();
+  if (!tip || !tip->textBg || !tip->textBg->activeInHierarchy()) return;
+  std::vector<LayoutRect> avoid;
+  if (l.target) avoid.push_back(canvasBox(l.target));
+  if (l.avoidBoard)
+    for (const auto& ref : gameControl.gameCards)
+      if (const Card* c = ref.get()) avoid.push_back(canvasBox(&c->node()));
+  if (avoid.empty()) return;
+  const LayoutRect text = canvasBox(tip->textBg);
+  auto clear = [&avoid](const LayoutRect& r) {
+    return std::none_of(avoid.begin(), avoid.end(), [&r](const LayoutRect& a) { return a.overlaps(r); });
+  };
+  if (clear(text)) return;
+  LayoutRect all = avoid.front();
+  for (const LayoutRect& a : avoid)
+    all = {std::min(all.l, a.l), std::min(all.b, a.b), std::max(all.r, a.r), std::max(all.t, a.t)};
+  const float h = text.height();
+  const float screenTop = 640 - kTextGap, screenBottom = -640 + kTextGap;
+  // Above what it talks about first (the eye reads down to the cards), else below it.
+  for (const float bottom : {all.t + kTextGap, all.b - kTextGap - h}) {
+    const LayoutRect moved{text.l, bottom, text.r, bottom + h};
+    if (moved.t > screenTop || moved.b < screenBottom || !clear(moved)) continue;
+    const Vec2 centre{(text.l + text.r) / 2, bottom + h / 2};
+    const Vec2 local = tip->textBg->parent()->worldToLocal(centre);
+    tip->textBg->setLocalPosition(local.x, local.y);
+    return;
+  }
 }
 
 Vec2 GameGrade::onOverlay(const engine::Node* n, Vec2 corner) const {
@@ -232,14 +305,32 @@ void GameGrade::showGrade_1_1() {
   ++gradeStep;
   raisePanel();
   raiseFirstPlayable();
-  lay({std::nullopt, std::nullopt, {-56, -111}, {289, 298}, cardCorner({-56, -111}, 0, kTopRight), 0, false});
+  lay({std::nullopt,
+       std::nullopt,
+       {-56, -111},
+       {289, 298},
+       cardCorner({-56, -111}, 0, kTopRight),
+       0,
+       false,
+       true,
+       cardAt({-56, -111}),
+       true});
 }
 
 void GameGrade::showGrade_1_2() {
   creteGrade();
   ++gradeStep;
   raiseFirstPlayable();
-  lay({std::nullopt, std::nullopt, {41, -111}, {289, 298}, cardCorner({41, -111}, 0, kTopRight), 0, false});
+  lay({std::nullopt,
+       std::nullopt,
+       {41, -111},
+       {289, 298},
+       cardCorner({41, -111}, 0, kTopRight),
+       0,
+       false,
+       true,
+       cardAt({41, -111}),
+       true});
 }
 
 void GameGrade::showGrade_1_3() {
@@ -247,13 +338,25 @@ void GameGrade::showGrade_1_3() {
   ++gradeStep;
   Vec2 top{};
   float turn = 0;
+  const engine::Node* stockTop = nullptr;
   if (!gameControl.drawCards.empty())
     if (Card* c = gameControl.drawCards.back().get()) {
       c->node().setAsLastSibling();
       top = c->node().localPosition().xy();
       turn = c->node().localEuler().z;
+      stockTop = &c->node();
     }
-  lay({"No matches left. Draw a new card!", Vec2{0, -55}, top, {289, 298}, cardCorner(top, turn, kTopRight), 0, false});
+  // The words are about the board's cards and the stock's: the box covers neither.
+  lay({"No matches left. Draw a new card!",
+       Vec2{0, -55},
+       top,
+       {289, 298},
+       cardCorner(top, turn, kTopRight),
+       0,
+       false,
+       true,
+       stockTop,
+       true});
 }
 
 void GameGrade::showGrade_2_1() {
@@ -266,19 +369,29 @@ void GameGrade::showGrade_2_1() {
        {339, 225},
        onOverlay(gameControl.dotBg, kBottomLeft),
        1,
-       true});
+       true,
+       false,
+       gameControl.dotBg});
 }
 
 void GameGrade::showGrade_2_2() {
   creteGrade();
   ++gradeStep;
-  lay({"You won a Gold Combo reward!", Vec2{0, 120}, onOverlay(gameControl.dotBg), {339, 225}, std::nullopt, 0, true});
+  lay({"You won a Gold Combo reward!",
+       Vec2{0, 120},
+       onOverlay(gameControl.dotBg),
+       {339, 225},
+       std::nullopt,
+       0,
+       true,
+       false,
+       gameControl.dotBg});
 }
 
 void GameGrade::showGrade_Combo(const std::string& txt) {
   creteGrade();
   ++gradeStep;
-  lay({txt, Vec2{0, 120}, onOverlay(gameControl.dotBg), {339, 225}, std::nullopt, 0, true});
+  lay({txt, Vec2{0, 120}, onOverlay(gameControl.dotBg), {339, 225}, std::nullopt, 0, true, false, gameControl.dotBg});
   CloudSdk::CloudEvent("guide_lv2_combo3");
 }
 
@@ -287,28 +400,60 @@ void GameGrade::showGrade_10(const std::string& txt) {
   ++gradeStep;
   raisePanel();
   raiseFirstPlayable();
-  lay({txt, Vec2{0, 304}, {-190, -129}, {289, 298}, cardCorner({-190, -129}, 12, kTopRight), 0, false});
+  lay({txt,
+       Vec2{0, 304},
+       {-190, -129},
+       {289, 298},
+       cardCorner({-190, -129}, 12, kTopRight),
+       0,
+       false,
+       true,
+       cardAt({-190, -129})});
 }
 
 void GameGrade::showGrade_30(const std::string& txt) {
   creteGrade();
   ++gradeStep;
   raisePanel();
-  lay({txt, Vec2{0, 427}, {-89, 161}, {289, 298}, cardCorner({-89, 161}, -12, kTopRight), 0, true});
+  lay({txt,
+       Vec2{0, 427},
+       {-89, 161},
+       {289, 298},
+       cardCorner({-89, 161}, -12, kTopRight),
+       0,
+       true,
+       true,
+       cardAt({-89, 161})});
 }
 
 void GameGrade::showGrade_50(const std::string& txt) {
   creteGrade();
   ++gradeStep;
   raisePanel();
-  lay({txt, Vec2{0, -72}, {-13, 289}, {289, 298}, cardCorner({-13, 289}, -18, kBottomLeft), 1, true});
+  lay({txt,
+       Vec2{0, -72},
+       {-13, 289},
+       {289, 298},
+       cardCorner({-13, 289}, -18, kBottomLeft),
+       1,
+       true,
+       true,
+       cardAt({-13, 289})});
 }
 
 void GameGrade::showGrade_70(const std::string& txt) {
   creteGrade();
   ++gradeStep;
   raisePanel();
-  lay({txt, Vec2{0, -184}, {-190, 165}, {289, 298}, cardCorner({-190, 165}, -8, kBottomLeft), 1, true});
+  lay({txt,
+       Vec2{0, -184},
+       {-190, 165},
+       {289, 298},
+       cardCorner({-190, 165}, -8, kBottomLeft),
+       1,
+       true,
+       true,
+       cardAt({-190, 165})});
 }
 
 void GameGrade::showGrade_90(const std::string& txt) {
@@ -316,7 +461,15 @@ void GameGrade::showGrade_90(const std::string& txt) {
   ++gradeStep;
   raisePanel();
   // The card lies turned by 72 degrees: its own bottom-left corner is the one lowest on the right.
-  lay({txt, Vec2{0, -287}, {-245, 70}, {289, 298}, cardCorner({-245, 70}, 72, kBottomLeft), 3, true});
+  lay({txt,
+       Vec2{0, -287},
+       {-245, 70},
+       {289, 298},
+       cardCorner({-245, 70}, 72, kBottomLeft),
+       3,
+       true,
+       true,
+       cardAt({-245, 70})});
 }
 
 void GameGrade::showUndoTip() {
@@ -328,7 +481,9 @@ void GameGrade::showUndoTip() {
        {289, 298},
        onOverlay(gameControl.undoBtn, kTopRight),
        0,
-       false});
+       false,
+       false,
+       gameControl.undoBtn});
 }
 
 void GameGrade::showAdd5Tip() {
@@ -340,7 +495,9 @@ void GameGrade::showAdd5Tip() {
        {309, 318},
        onOverlay(gameControl.add5Btn, kTopRight),
        0,
-       false});
+       false,
+       false,
+       gameControl.add5Btn});
 }
 
 void GameGrade::showWildTip() {
@@ -352,7 +509,9 @@ void GameGrade::showWildTip() {
        {309, 318},
        onOverlay(gameControl.wildBtn, kTopLeft),
        2,
-       false});
+       false,
+       false,
+       gameControl.wildBtn});
 }
 
 void GameGrade::add2CardTip(engine::Vec3 pos) {
@@ -366,7 +525,9 @@ void GameGrade::add2CardTip(engine::Vec3 pos) {
        {237, 281},
        cardCorner(pos.xy(), turnOfCardAt(pos.xy()), kTopRight),
        0,
-       false});
+       false,
+       true,
+       cardAt(pos.xy())});
 }
 
 }  // namespace tarnvale

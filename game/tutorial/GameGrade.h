@@ -50,6 +50,12 @@ class GameGrade {
     std::optional<engine::Vec2> arrow;  ///< none: the arrow is hidden
     int dir = 0;
     bool tap = false;  ///< a tap anywhere ends the step
+    /// Mask, arrow and text are given in board points (they follow the board's scale).
+    bool board = false;
+    /// What the step talks about: its text box is kept off it.
+    const engine::Node* target = nullptr;
+    /// The text box is kept off every board card too (the cards with no match left).
+    bool avoidBoard = false;
   };
   void creteGrade();
   /// A point of a round node (a tool button, the combo meter) on the overlay: its centre, or
@@ -58,6 +64,12 @@ class GameGrade {
   engine::Vec2 onOverlay(const engine::Node* n, engine::Vec2 corner = {}) const;
   /// The turn of the board card lying at `pos` (0 when none does).
   float turnOfCardAt(engine::Vec2 pos) const;
+  /// The board card lying at `pos` (board points), if any.
+  const engine::Node* cardAt(engine::Vec2 pos) const;
+  /// A board point on the overlay.
+  engine::Vec2 fromBoard(engine::Vec2 p) const;
+  /// Moves the text box above or below what it must not cover, when it covers it.
+  void keepTextClear(const Layout& l);
   void lay(const Layout& l);
   void raisePanel();
   void raiseFirstPlayable();

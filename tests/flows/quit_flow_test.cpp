@@ -3,6 +3,8 @@
 // running win streak back.
 #include "flows/FlowFixture.h"
 #include "game/records/TimeKeys.h"
+#include "game/table/GameConfig.h"
+#include "uikit/Utils.h"
 
 namespace flowtest {
 namespace {
@@ -102,6 +104,39 @@ TEST_F(Flow, QuittingWhileAStreakRunsCutsItWithOrWithoutAMatch) {
     const Saved saved = relaunchRecords();
     EXPECT_EQ(saved.time.winCount, 3);
     EXPECT_EQ(saved.game.curlevel, 40);
+  }
+}
+
+// The quit window says what giving up costs: the life or the coins this round was bought
+// with, and whether the coins earned so far are kept.
+TEST_F(Flow, QuitWindowIsWordedByWhatTheRoundCostAndWhatItEarned) {
+  struct Case {
+    bool withALife;  // the player holds lives (this case is about having them); else coins pay
+    bool match;
+    std::string said;
+  };
+  const std::string price = tarnvale::Utils::FormatMoney(tarnvale::GameConfig::getCostByLv(12));
+  const Case cases[] = {
+      {true, false, "The life spent on this round is gone,\nand it has earned no coins yet."},
+      {true, true, "The life spent on this round is gone,\nbut you keep the coins you earned."},
+      {false, false, "The " + price + " coins paid for this round are gone,\nand it has earned no coins yet."},
+      {false, true, "The " + price + " coins paid for this round are gone,\nbut you keep the coins you earned."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.withALife ? "a life" : "coins") + (c.match ? ", after a match" : ", no match"));
+    restart();
+    if (c.withALife) data().life = 1;
+    launch(12);
+    toHome();
+    if (!c.withALife) earnRoundPrice();
+    GameControl& g = startRound();
+    if (c.match) {
+      ASSERT_TRUE(playOne());
+      ASSERT_TRUE(runUntil([&] { return g.isIdle(); }, 3, "the play"));
+    }
+    pressQuit();
+    ASSERT_TRUE(shown("GameScene/quitLayer"));
+    EXPECT_EQ(text("GameScene/quitLayer/content/msg"), c.said);
   }
 }
 

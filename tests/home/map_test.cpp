@@ -70,3 +70,94 @@ TEST_F(Home, ChampionVisitWithoutAWinLeavesTheScreenUsable) {
 
 }  // namespace
 }  // namespace hometest
+
+namespace hometest {
+namespace {
+
+struct Box {
+  float l, b, r, t;
+};
+Box boxOf(const engine::Node* n) {
+  float l, b, r, t;
+  n->localRect(l, b, r, t);
+  const engine::Vec2 p0 = n->localToWorld({l, b}), p1 = n->localToWorld({r, t});
+  return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+}
+
+// The band reads as a map at every shape: a button the band's end cuts has faded away
+// instead of showing as half a disc, a button well inside is whole, and no reward bubble
+// sits on a level number.
+TEST_F(Home, TheBandsEndsFadeItsButtonsAndNoRewardCoversALevelNumber) {
+  const struct { int w, h; } shapes[] = {{720, 1280}, {1080, 2340}, {1080, 2520}, {1536, 2048}};
+  for (const auto& shape : shapes) {
+    for (int level : {12, 14, 3}) {
+      SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " level " + std::to_string(level));
+      relaunch();
+      setup.screenWidth = shape.w;
+      setup.screenHeight = shape.h;
+      data().curlevel = level;
+      openHome();
+      driver->advance(1.5f);  // the strip has glided to the level
+      const Box view = boxOf(&map()->node());
+      int cut = 0, bubbles = 0;
+      for (int i = 0; i < static_cast<int>(map()->btnLists.size()); ++i) {
+        engine::Node* btn = map()->button(i);
+        ASSERT_NE(btn, nullptr);
+        const Box b = boxOf(btn);
+        const bool outside = b.r <= view.l || b.l >= view.r;
+        const bool halfShown = !outside && (b.l < view.l || b.r > view.r);
+        const float step = (b.r - b.l) / 54 * 10;  // 10 button points inside
+        const bool wellInside = b.l >= view.l + step && b.r <= view.r - step;
+        if (halfShown) {
+          ++cut;
+          EXPECT_LT(btn->color().a, 0.5f) << "button " << i << " is cut by the band's end";
+        }
+        if (wellInside) {
+          EXPECT_FLOAT_EQ(btn->color().a, 1) << "button " << i;
+        }
+        engine::Node* icon = btn->childNamed("jiangli");
+        engine::Node* label = btn->childNamed("Text");
+        if (!icon || !label || !wellInside) continue;
+        ++bubbles;
+        const auto* text = label->getComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        // The number's glyphs stand about half the font size above the label's centre.
+        const float k = (b.r - b.l) / 54;
+        const float numberTop = label->worldPosition().y + 0.5f * static_cast<float>(text->fontSize()) * k;
+        EXPECT_GE(boxOf(icon).b, numberTop - 0.5f) << "the reward bubble of button " << i << " covers its number";
+      }
+      EXPECT_GT(cut + bubbles, 0) << "the case shows neither an end nor a bubble";
+    }
+  }
+}
+
+// The settings corner folds out in a row under the top bar: none of its buttons lies on
+// the missions button, at any screen shape.
+TEST_F(Home, TheSettingsFoldOutLeavesTheMissionsButtonClear) {
+  const struct { int w, h; } shapes[] = {{720, 1280}, {1080, 2340}, {1080, 2520}, {1536, 2048}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    relaunch();
+    setup.screenWidth = shape.w;
+    setup.screenHeight = shape.h;
+    data().curlevel = 12;
+    openHome();
+    ASSERT_TRUE(driver->tap("MainScene/topBg/setting/setBtn"));
+    driver->advance(0.5f);
+    engine::Node* missions = driver->find("MainScene/PageView/content/page1/taskBtn");
+    ASSERT_NE(missions, nullptr);
+    const Box m = boxOf(missions);
+    for (const char* name : {"musiceBtn", "soundBtn", "quitBtn"}) {
+      engine::Node* b = driver->find(std::string("MainScene/topBg/setting/") + name);
+      ASSERT_NE(b, nullptr);
+      ASSERT_TRUE(b->activeInHierarchy()) << name;
+      const Box r = boxOf(b);
+      EXPECT_FALSE(r.l < m.r && m.l < r.r && r.b < m.t && m.b < r.t) << name << " covers the missions button";
+      const float halfW = 640.0f * static_cast<float>(shape.w) / static_cast<float>(shape.h);
+      EXPECT_TRUE(r.l >= -halfW && r.r <= halfW) << name << " is off the screen";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hometest

@@ -14,6 +14,7 @@
 #include "shell/RateLayer.h"
 #include "support/TempDir.h"
 #include "uikit/SceneMusic.h"
+#include "uikit/Utils.h"
 
 namespace resultstest {
 namespace {
@@ -37,6 +38,23 @@ class Quit : public Results {
 TEST(StreakCut, GivingUpCutsTheStreakBack) {
   const std::pair<int, int> cases[] = {{1, 0}, {2, 0}, {5, 3}, {7, 5}, {8, 5}, {12, 5}};
   for (const auto& [before, after] : cases) EXPECT_EQ(tarnvale::streakAfterQuit(before), after) << before;
+}
+
+TEST(QuitWording, SaysWhatTheRoundCostAndWhetherGivingUpKeepsAnything) {
+  struct Case {
+    int life, coins, earned;
+    const char* said;
+  };
+  const Case cases[] = {
+      {1, 0, 12, "The life spent on this round is gone,\nbut you keep the coins you earned."},
+      {1, 0, 0, "The life spent on this round is gone,\nand it has earned no coins yet."},
+      {0, 1000, 12, "The 1,000 coins paid for this round are gone,\nbut you keep the coins you earned."},
+      {0, 1000, 0, "The 1,000 coins paid for this round are gone,\nand it has earned no coins yet."},
+      {0, 0, 5, "This round cost you nothing,\nbut you keep the coins you earned."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tarnvale::quitMessage(c.life, c.coins, tarnvale::Utils::FormatMoney(c.coins), c.earned), c.said)
+        << c.life << " life, " << c.coins << " coins, " << c.earned << " earned";
 }
 
 TEST_F(Quit, GivingUpWithoutAMatchGoesStraightHome) {
@@ -165,6 +183,29 @@ TEST_F(Quit, FoldingOutBlocksTheGearForItsWholeAnimation) {
   EXPECT_FALSE(c->setBtn->getComponent<engine::Button>()->interactable());
   driver->advance(0.45f);
   EXPECT_TRUE(c->setBtn->getComponent<engine::Button>()->interactable());
+}
+
+TEST_F(Quit, AWindowOpeningOverTheFoldedOutCornerFoldsItBack) {
+  openRound();
+  SettingCtrl* c = corner();
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(driver->tap(std::string(kCorner) + "/setBtn"));
+  driver->advance(SettingCtrl::kFoldTime);
+  ASSERT_TRUE(c->isShow);
+  ASSERT_TRUE(driver->tap(std::string(kCorner) + "/quitBtn"));
+  driver->frame();
+  ASSERT_NE(driver->find("GameScene/quitLayer"), nullptr);
+  driver->frame();
+  EXPECT_FALSE(c->isShow);
+  EXPECT_FALSE(c->blackLayer->activeSelf());
+  driver->advance(SettingCtrl::kFoldTime);
+  for (engine::Node* b : {c->musiceBtn, c->soundBtn, c->quitBtn}) EXPECT_FALSE(b->activeSelf()) << b->name();
+  EXPECT_TRUE(c->setBtn->getComponent<engine::Button>()->interactable());
+  // Closing the window leaves the round with its corner folded in, ready to open again.
+  ASSERT_TRUE(driver->tap("GameScene/quitLayer/content/closeBtn"));
+  driver->advance(0.5f);
+  ASSERT_TRUE(driver->tap(std::string(kCorner) + "/setBtn"));
+  EXPECT_TRUE(c->isShow);
 }
 
 TEST_F(Quit, MusicSwitchPausesTheScenesMusicAndIsStored) {

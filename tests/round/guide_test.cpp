@@ -166,9 +166,6 @@ TEST_F(Guide, ScreenShapeCorrectionOnNarrowScreens) {
   EXPECT_FLOAT_EQ(p.x, 12);
   EXPECT_NEAR(p.y, -579.13f, 0.01f);
   EXPECT_NEAR(tip()->node().localScale().x, 0.8205f, 0.001f);
-  // The table shrinks to the width and the stock row moves down.
-  EXPECT_NEAR(g.gameNode->localScale().x, 0.8205f, 0.001f);
-  EXPECT_NEAR(g.curPosY, -640.0f / 0.8205128f + 170.0f, 0.01f);
 
   setup.screenWidth = 720;
   setup.screenHeight = 1280;
@@ -322,7 +319,7 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
        },
        [this] { return game().add5Btn; }},
   };
-  const struct { int w, h; } screens[] = {{720, 1280}, {1080, 2340}};
+  const struct { int w, h; } screens[] = {{720, 1280}, {1080, 2340}, {1080, 2520}, {1536, 2048}};
   for (const auto& screen : screens)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.level) + " " + c.step + " on " + std::to_string(screen.w) + "x" +
@@ -356,6 +353,12 @@ TEST_F(Guide, EveryStepHighlightsAndPointsAtWhatItNames) {
       const Box text = boxOf(tip()->textBg);
       EXPECT_TRUE(text.x0 >= -halfWidth && text.x1 <= halfWidth && text.y0 >= -640 && text.y1 <= 640);
       EXPECT_FALSE(text.overlaps(aim));
+      // The first level's steps talk about the board's cards as well: they cover none of them.
+      if (c.level == 1)
+        for (auto& ref : game().gameCards)
+          if (Card* card = ref.get()) {
+            EXPECT_FALSE(text.overlaps(boxOf(&card->node()))) << "covers a board card";
+          }
 
       // A tapped step shows its hint on the screen, clear of every card on the table.
       const engine::Node* hint = tip()->node().find("continue");

@@ -2,6 +2,9 @@
 // their rewards with the reward's 0.2 s delay, level 1 without a meter, and the level-2
 // meter that follows the guide.
 #include "RoundFixture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "uikit/Utils.h"
 
 namespace roundtest {
 namespace {
@@ -267,6 +270,60 @@ TEST_F(Play, MeterDotsAndRewardSitInsideTheMeterAtEveryKindAndScreenShape) {
       SetUp();
     }
   }
+}
+
+}  // namespace
+}  // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+std::string earnedShown(GameControl& g) {
+  if (!g.earnedText->activeInHierarchy()) return "";
+  return g.earnedText->getComponent<engine::Text>()->text();
+}
+
+// The coins of each play fly up to the coin counter, and the figure under it counts them as
+// they land: not before, and all of them once they are down. The result screen's credit
+// then turns them into the balance.
+TEST_F(Play, CoinsOfPlaysCountUpUnderTheCounterAsTheyLand) {
+  GameControl& g = open(3, runLevel(4, 2));
+  EXPECT_EQ(earnedShown(g), "");
+  ASSERT_TRUE(tap(0));
+  run(0.3);
+  EXPECT_EQ(earnedShown(g), "") << "the coin is still on its way";
+  run(0.4);
+  EXPECT_EQ(earnedShown(g), "+1");
+  ASSERT_TRUE(tap(1));
+  settle();
+  ASSERT_TRUE(tap(2));
+  settle();
+  run(0.8);
+  EXPECT_EQ(earnedShown(g), "+" + std::to_string(g.totalMatchNum));
+  EXPECT_EQ(g.landedCoins, 1 + 2 + 3);
+  // The balance itself is untouched until the round pays.
+  EXPECT_EQ(g.coinText->getComponent<engine::Text>()->text(), tarnvale::Utils::FormatMoney(data().coin));
+
+  data().coin += g.totalMatchNum;  // what a result screen credits
+  g.roundCoinsPaid();
+  EXPECT_EQ(earnedShown(g), "");
+  EXPECT_EQ(g.coinText->getComponent<engine::Text>()->text(), tarnvale::Utils::FormatMoney(data().coin));
+}
+
+TEST_F(Play, APlayerWithCoinsSeesTheirBalanceAndNoMeterOnTheRoundsFirstFrame) {
+  data().coin = 4321;
+  data().curlevel = 3;
+  makeEngine();
+  eng->resources().putText("Maps/map3", runLevel(4, 2));
+  eng->scenes().load("GameScene");
+  eng->step(1.0f / 60);  // the frame that builds the scene draws before the round is set up
+  GameControl* g = tarnvale::ConstValue::gameControl.get();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->coinText->getComponent<engine::Text>()->text(), "4,321");
+  EXPECT_FALSE(g->dotBg->activeInHierarchy()) << "a meter of no chosen kind shows";
+  eng->step(1.0f / 60);
+  EXPECT_TRUE(g->dotBg->activeInHierarchy());
+  EXPECT_EQ(g->dotBg->getComponent<engine::Image>()->sprite(), g->dotBgSf[static_cast<size_t>(g->hitType)]);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "frontends/sdl/FontLookup.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace frontend {
+namespace {
+
+bool opened = false;
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool generic(const std::string& family) {
+  const std::string f = lower(family);
+  return f == "sans-serif" || f == "serif" || f == "monospace" || f == "sans";
+}
+
+}  // namespace
+
+FontChoice findFont(const std::string& family, bool bold) {
+  FontChoice choice;
+  if (!FcInit()) return choice;
+  opened = true;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return choice;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  // Only faces SDL_ttf can open: outline fonts.
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  if (match) {
+    FcChar8* file = nullptr;
+    FcChar8* found = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      choice.file = reinterpret_cast<const char*>(file);
+    if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && found)
+      choice.family = reinterpret_cast<const char*>(found);
+    choice.wanted = !choice.file.empty() && (generic(family) || lower(choice.family) == lower(family));
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return choice;
+}
+
+void closeFontLookup() {
+  if (!opened) return;
+  opened = false;
+  FcFini();
+}
+
+}  // namespace frontend

@@ -1,0 +1,29 @@
+// Finds the game's typefaces on this system through fontconfig: the rounded display face
+// for headings, counters and buttons, and a plain sans for running text. Nothing here
+// knows a file path; a missing face falls back to the system's own match, said once.
+// Depends on fontconfig only.
+#pragma once
+
+#include <string>
+
+namespace frontend {
+
+struct FontChoice {
+  std::string file;     ///< empty: fontconfig found nothing at all
+  std::string family;   ///< the family of that file
+  bool wanted = false;  ///< the file is of the family asked for
+};
+
+/// The face for bold text: the game's display face, Comfortaa Bold (fonts-comfortaa).
+inline constexpr const char* kDisplayFamily = "Comfortaa";
+/// The face for running text: the system's sans-serif.
+inline constexpr const char* kBodyFamily = "sans-serif";
+
+/// The best file fontconfig has for `family` at `bold` weight. With `family` a generic name
+/// ("sans-serif") any match counts as wanted.
+FontChoice findFont(const std::string& family, bool bold);
+
+/// Lets fontconfig free what it has loaded; call once no more lookups come.
+void closeFontLookup();
+
+}  // namespace frontend
