@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,8 @@ using Path = std::vector<std::string>;
 struct StoreError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+enum class WriteOp { Put, Patch, Remove };
 
 class JsonStore {
  public:
@@ -40,6 +43,11 @@ class JsonStore {
   virtual void patch(const Path& path, const nlohmann::json& object) = 0;
   // Removes path and everything below it.
   virtual void remove(const Path& path) = 0;
+  // Reads the guard paths and, only when allow(their values) says so, makes the write, all in
+  // one transaction (a club created only where none is, a member's write only in a club that
+  // exists). Returns whether it wrote. allow may run more than once when the database retries.
+  virtual bool writeIf(WriteOp op, const Path& path, const nlohmann::json& value, const std::vector<Path>& guards,
+                       const std::function<bool(const std::vector<nlohmann::json>&)>& allow) = 0;
   // Where the data lives, without any password.
   virtual std::string describe() const = 0;
 };

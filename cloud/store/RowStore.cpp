@@ -164,24 +164,44 @@ json RowStore::firstChildren(const Path& path, std::size_t n) {
   return out;
 }
 
+void RowStore::apply(Tx& tx, WriteOp op, const Path& path, const json& value) {
+  switch (op) {
+    case WriteOp::Put: writeScope(tx, path, value); break;
+    case WriteOp::Remove: writeScope(tx, path, json()); break;
+    case WriteOp::Patch:
+      if (!value.is_object()) throw std::invalid_argument("patch needs an object");
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!validKey(it.key())) throw std::invalid_argument("bad key in JSON");
+        Path child = path;
+        child.push_back(it.key());
+        writeScope(tx, child, it.value());
+      }
+      break;
+  }
+}
+
 void RowStore::put(const Path& path, const json& value) {
-  transact(false, [&](Tx& tx) { writeScope(tx, path, value); });
+  transact(false, [&](Tx& tx) { apply(tx, WriteOp::Put, path, value); });
 }
 
 void RowStore::patch(const Path& path, const json& object) {
-  if (!object.is_object()) throw std::invalid_argument("patch needs an object");
-  transact(false, [&](Tx& tx) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      if (!validKey(it.key())) throw std::invalid_argument("bad key in JSON");
-      Path child = path;
-      child.push_back(it.key());
-      writeScope(tx, child, it.value());
-    }
-  });
+  transact(false, [&](Tx& tx) { apply(tx, WriteOp::Patch, path, object); });
 }
 
 void RowStore::remove(const Path& path) {
-  transact(false, [&](Tx& tx) { writeScope(tx, path, json()); });
+  transact(false, [&](Tx& tx) { apply(tx, WriteOp::Remove, path, json()); });
+}
+
+bool RowStore::writeIf(WriteOp op, const Path& path, const json& value, const std::vector<Path>& guards,
+                       const std::function<bool(const std::vector<json>&)>& allow) {
+  bool wrote = false;
+  transact(false, [&](Tx& tx) {
+    std::vector<json> seen;
+    for (const Path& g : guards) seen.push_back(readScope(tx, g));
+    wrote = allow(seen);
+    if (wrote) apply(tx, op, path, value);
+  });
+  return wrote;
 }
 
 bool validKey(const std::string& key) {

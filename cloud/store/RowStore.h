@@ -33,6 +33,8 @@ class RowStore : public JsonStore {
   void put(const Path& path, const nlohmann::json& value) override;
   void patch(const Path& path, const nlohmann::json& object) override;
   void remove(const Path& path) override;
+  bool writeIf(WriteOp op, const Path& path, const nlohmann::json& value, const std::vector<Path>& guards,
+               const std::function<bool(const std::vector<nlohmann::json>&)>& allow) override;
 
  protected:
   // Runs work in one transaction and commits it; retries when the database asks to; throws
@@ -42,6 +44,7 @@ class RowStore : public JsonStore {
  private:
   static nlohmann::json readScope(Tx& tx, const Path& path);
   static void writeScope(Tx& tx, const Path& path, const nlohmann::json& value);
+  static void apply(Tx& tx, WriteOp op, const Path& path, const nlohmann::json& value);
 };
 
 }  // namespace tarnvale::cloud
