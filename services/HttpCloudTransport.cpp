@@ -177,41 +177,54 @@ int HttpCloudTransport::subscribe(const WireRequest& request, EventSink sink, Wi
       CURL* curl;
       std::string refusedBody;
     } ctx{s, start.get(), curl, {}};
+    // The status is known once the headers are in; the events may come much later.
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &ctx);
+    curl_easy_setopt(
+        curl, CURLOPT_HEADERFUNCTION, +[](char* d, size_t size, size_t n, void* u) -> size_t {
+          auto& c = *static_cast<Ctx*>(u);
+          const std::string line(d, size * n);
+          if (line == "\r\n" || line == "\n") {
+            long status = 0;
+            curl_easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &status);
+            std::lock_guard lock(c.start->m);
+            if (!c.start->known) {
+              c.start->response.status = static_cast<int>(status);
+              c.start->known = status == 200;  // a refusal is known with its body, at the end
+              c.start->cv.notify_all();
+            }
+          }
+          return size * n;
+        });
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &ctx);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* d, size_t size, size_t n, void* u) -> size_t {
-      auto& c = *static_cast<Ctx*>(u);
-      long status = 0;
-      curl_easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &status);
-      {
-        std::lock_guard lock(c.start->m);
-        if (!c.start->known) {
-          c.start->response.status = static_cast<int>(status);
-          c.start->known = true;
-          c.start->cv.notify_all();
-        }
-      }
-      if (status != 200) {
-        if (c.refusedBody.size() < 4096) c.refusedBody.append(d, size * n);
-        return size * n;
-      }
-      c.s->feed(d, size * n);
-      return size * n;
-    });
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char* d, size_t size, size_t n, void* u) -> size_t {
+          auto& c = *static_cast<Ctx*>(u);
+          long status = 0;
+          curl_easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &status);
+          if (status != 200) {
+            if (c.refusedBody.size() < 4096) c.refusedBody.append(d, size * n);
+            return size * n;
+          }
+          c.s->feed(d, size * n);
+          return size * n;
+        });
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, s);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
-                     +[](void* u, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-                       return static_cast<Stream*>(u)->stop.load() ? 1 : 0;
-                     });
+    curl_easy_setopt(
+        curl, CURLOPT_XFERINFOFUNCTION, +[](void* u, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+          return static_cast<Stream*>(u)->stop.load() ? 1 : 0;
+        });
     const CURLcode code = curl_easy_perform(curl);
     {
       std::lock_guard lock(start->m);
       if (!start->known) {
-        start->response.error = curl_easy_strerror(code);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        start->response.status = static_cast<int>(status);
+        start->response.body = ctx.refusedBody;
+        if (status == 0) start->response.error = curl_easy_strerror(code);
         start->known = true;
         start->cv.notify_all();
-      } else if (start->response.status != 200) {
-        start->response.body = ctx.refusedBody;
       }
     }
     curl_easy_cleanup(curl);

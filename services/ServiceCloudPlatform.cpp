@@ -33,7 +33,6 @@ struct SubscriptionTable {
   int next = 1;
 };
 
-
 ServiceCloudPlatform::ServiceCloudPlatform(std::unique_ptr<CloudTransport> transport,
                                            engine::MainThreadQueuePtr mainThread, std::filesystem::path session)
     : transport_(std::move(transport)),
@@ -46,7 +45,8 @@ ServiceCloudPlatform::ServiceCloudPlatform(std::unique_ptr<CloudTransport> trans
     if (s.contains("uid") && s["uid"].is_string() && s.contains("token") && s["token"].is_string() &&
         CloudSdk::isUsableUserId(s["uid"].get<std::string>()))
       session_ = Session{s["uid"].get<std::string>(), s["token"].get<std::string>()};
-    else engine::logWarn("sign-in: " + sessionFile_.path().filename().string() + " holds no usable sign-in; signed out");
+    else
+      engine::logWarn("sign-in: " + sessionFile_.path().filename().string() + " holds no usable sign-in; signed out");
   }
   worker_ = std::thread([this] { work(); });
 }
@@ -171,15 +171,17 @@ void ServiceCloudPlatform::readFirst(const std::string& path, int n, CloudReadDo
 
 void ServiceCloudPlatform::writeRaw(const std::string& path, const std::string& body) {
   WireRequest request{"PUT", dbPath(path), "", bearer(), body};
-  enqueue([this, request = std::move(request)] {
-    const WireResponse r = transport_->send(request);
-    if (r.status == 200) return;
-    // Not awaited by the game; still, a refused upload is worth one line.
-    toMain([this, r, path = request.path] {
-      if (r.status == 0 || r.status >= 500) noteTrouble(refusalOf(r));
-      else engine::logWarn("cloud copy: the upload to " + path + " was refused: " + refusalOf(r));
-    });
-  }, true);
+  enqueue(
+      [this, request = std::move(request)] {
+        const WireResponse r = transport_->send(request);
+        if (r.status == 200) return;
+        // Not awaited by the game; still, a refused upload is worth one line.
+        toMain([this, r, path = request.path] {
+          if (r.status == 0 || r.status >= 500) noteTrouble(refusalOf(r));
+          else engine::logWarn("cloud copy: the upload to " + path + " was refused: " + refusalOf(r));
+        });
+      },
+      true);
 }
 
 int ServiceCloudPlatform::subscribe(const std::string& path, CloudChildHandlers handlers) {
@@ -290,7 +292,8 @@ void ServiceCloudPlatform::createLocalAccount(
         return;
       }
       LocalAccount account{body["uid"].get<std::string>(), body["token"].get<std::string>(), 0};
-      if (body.contains("expires") && body["expires"].is_number_integer()) account.expires = body["expires"].get<long long>();
+      if (body.contains("expires") && body["expires"].is_number_integer())
+        account.expires = body["expires"].get<long long>();
       done(account, {});
     });
   });

@@ -29,9 +29,7 @@ void TextField::onDestroy() {
 
 bool TextField::focused() const { return engine().input().focusedText() == this; }
 
-void TextField::onPointerClick(const PointerEvent&) {
-  engine().input().focusText(this);
-}
+void TextField::onPointerClick(const PointerEvent&) { engine().input().focusText(this); }
 
 void TextField::setValue(std::string value) {
   value_.clear();

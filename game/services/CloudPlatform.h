@@ -90,7 +90,7 @@ class CloudDatabase {
 
 /// A social network's proof of who the player is, for the cloud sign-in.
 struct SocialCredential {
-  std::string provider;  ///< which social network ("local" for the desktop one)
+  std::string provider;     ///< which social network ("local" for the desktop one)
   std::string accessToken;  ///< never logged
   std::string userId;       ///< the id the social network gave with the token
 };

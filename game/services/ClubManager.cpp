@@ -68,8 +68,9 @@ void ClubManager::AddClubListen(const std::string& clubId, const std::string& no
     return;
   }
   RemoveClubListen(clubId, nodeString, nullptr, nullptr, nullptr);
-  const int id = db->subscribe("Clubs/" + clubId + "/" + nodeString,
-                               {std::move(HandleChildAdded), std::move(HandleChildChanged), std::move(HandleChildRemoved)});
+  const int id =
+      db->subscribe("Clubs/" + clubId + "/" + nodeString,
+                    {std::move(HandleChildAdded), std::move(HandleChildChanged), std::move(HandleChildRemoved)});
   if (id != 0) listens_[{clubId, nodeString}] = {db, id};
 }
 

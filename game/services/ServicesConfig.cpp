@@ -154,8 +154,8 @@ CloudSettings loadCloudSettings(engine::Resources& resources) {
   if (const auto p = cloud.find("provider"); p != cloud.end()) {
     if (!p->is_string() || p->get<std::string>() != "local") return unusable("provider must be \"local\"");
   }
-  for (auto [key, field] : {std::pair{"connectTimeoutMs", &out.connectTimeoutMs},
-                            std::pair{"requestTimeoutMs", &out.requestTimeoutMs}}) {
+  for (auto [key, field] :
+       {std::pair{"connectTimeoutMs", &out.connectTimeoutMs}, std::pair{"requestTimeoutMs", &out.requestTimeoutMs}}) {
     const auto t = cloud.find(key);
     if (t == cloud.end()) continue;
     if (t->is_number_integer() && t->get<int64_t>() >= 100 && t->get<int64_t>() <= 60000) *field = t->get<int>();

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ServicesFixture.h"
-#include "support/CloudHarness.h"
 #include "game/services/CloudSdk.h"
 #include "services/CloudClient.h"
 #include "services/ServiceComponents.h"
+#include "support/CloudHarness.h"
 
 namespace servicestest {
 namespace {
