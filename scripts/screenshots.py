@@ -8,7 +8,7 @@ one rank from the waste card, else the stock) and checked by another run. Every 
 from a fresh data folder with the same seed, so the final --screenshot run replays the
 planned taps exactly and takes the pictures on its `shot` lines.
 
-usage: screenshots.py --bin TARNVALE --records TARNVALE_RECORDS --out DIR [--sizes 540x960,...]
+usage: screenshots.py --bin TARNVALE --records TARNVALE_RECORDS --out DIR [--sizes 540x960,...] [--only 28-,29-]
 """
 import argparse
 import datetime
@@ -459,6 +459,31 @@ def local_stamp():
     return int((datetime.datetime.now() - datetime.datetime(1, 1, 1)).total_seconds())
 
 
+CLUB_PAGE = "MainScene/PageView/content/page3/teamPage"
+
+
+def cloud_scenarios(args, size):
+    """The sign-in and the club screen: the start screen's name window with a name typed,
+    the club screen of a player without a club, and its join panel once signed in (the
+    embedded cloud of a fresh data folder holds no club yet)."""
+    out = []
+    g = Game(args, MISSION_LEVEL, size, PLAYER)
+    sign_in = ["wait 3", "tap StartScene/loginBtn", "wait 0.6", "type Mara", "wait 0.2"]
+    out.append(("28-sign-in", g, sign_in + ["expect StartScene exists true",
+                                            "expect Canvas/nameLogin/bg/nameField/value text Mara|"]))
+    clubs = TO_HOME + ["tap MainScene/bottomBg/normal3", "wait 1"]
+    out.append(("29-clubs", g, clubs + ["expect MainScene exists true",
+                                        "expect %s/panels/create activeInHierarchy true" % CLUB_PAGE]))
+    signed_in = sign_in + ["tap Canvas/nameLogin/bg/okBtn", "wait 1", "expect StartScene/loginBtn sprite ui/logout_btn"]
+    out.append(("30-clubs-join", g, signed_in + ["tap StartScene/playBtn", "wait 1.5", "tap MainScene/bottomBg/normal3",
+                                                  "wait 1", "tap %s/tabs/joinBtn" % CLUB_PAGE, "wait 2",
+                                                  "expect MainScene exists true",
+                                                  "expect %s/panels/join activeInHierarchy true" % CLUB_PAGE,
+                                                  "expect %s/panels/join/tip text No clubs yet. Start the first one!"
+                                                  % CLUB_PAGE]))
+    return out
+
+
 SCENES = ("StartScene", "MainScene", "GameScene")
 
 
@@ -478,12 +503,14 @@ def check_claims(name, lines):
 
 
 def make_size(args, size):
-    shots = scenarios(args, size) + streak_scenarios(args, size)
+    shots = scenarios(args, size) + streak_scenarios(args, size) + cloud_scenarios(args, size)
     outdir = os.path.join(args.out, size)
     os.makedirs(outdir, exist_ok=True)
     # Each picture gets a run of its own from a fresh data folder (a second or two each):
     # the scripts of one set-up share a start but then go different ways.
     for name, game, lines in shots:
+        if args.only and not any(name.startswith(p) for p in args.only.split(",")):
+            continue
         check_claims(name, lines)
         game.shoot(lines + ["shot %s.png" % name], os.path.join(outdir, name + ".end.png"))
         os.remove(os.path.join(outdir, name + ".end.png"))
@@ -496,6 +523,7 @@ def main():
     ap.add_argument("--records", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--sizes", default="540x960,1080x2340,1536x2048")
+    ap.add_argument("--only", default="", help="make only the pictures whose names start so (comma-separated)")
     args = ap.parse_args()
     args.out = os.path.abspath(args.out)
     args.work = tempfile.mkdtemp(prefix="tarnvale-shots-")

@@ -39,6 +39,9 @@ if [ "$docs" = yes ]; then
   cp "$out/1080x2340/14-reward-flight.png" "$dest/tall-1080x2340-reward-flight.png"
   cp "$out/1080x2340/24-garden-growing.png" "$dest/tall-1080x2340-garden-growing.png"
   cp "$out/1080x2340/25-garden-ready.png" "$dest/tall-1080x2340-garden-ready.png"
+  for shot in 28-sign-in 29-clubs 30-clubs-join; do
+    cp "$out/1080x2340/$shot.png" "$dest/tall-1080x2340-$shot.png"
+  done
   cp "$out/1536x2048/01-start.png" "$dest/tablet-1536x2048-start.png"
   echo "screenshots: docs/screenshots refreshed"
 fi

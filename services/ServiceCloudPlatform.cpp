@@ -56,7 +56,8 @@ ServiceCloudPlatform::~ServiceCloudPlatform() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    std::erase_if(jobs_, [](const auto& job) { return !job.first; });
+    const size_t dropped = std::erase_if(jobs_, [](const auto& job) { return !job.first; });
+    for (size_t i = 0; i < dropped; ++i) mainThread_->endWork();
   }
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
@@ -73,6 +74,7 @@ void ServiceCloudPlatform::enqueue(Job job, bool keep) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     jobs_.emplace_back(keep, std::move(job));
+    mainThread_->beginWork();
   }
   wake_.notify_one();
 }
@@ -98,6 +100,7 @@ void ServiceCloudPlatform::work() {
       std::lock_guard lock(mutex_);
       busy_ = false;
     }
+    mainThread_->endWork();
     idle_.notify_all();
   }
 }

@@ -21,6 +21,24 @@ size_t MainThreadQueue::drain() {
   return batch.size();
 }
 
+void MainThreadQueue::beginWork() {
+  std::lock_guard lock(mutex_);
+  ++running_;
+}
+
+void MainThreadQueue::endWork() {
+  {
+    std::lock_guard lock(mutex_);
+    if (running_ > 0) --running_;
+  }
+  quiet_.notify_all();
+}
+
+bool MainThreadQueue::waitForWork(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return quiet_.wait_for(lock, limit, [this] { return running_ == 0; });
+}
+
 size_t MainThreadQueue::pending() const {
   std::lock_guard lock(mutex_);
   return work_.size();

@@ -140,19 +140,19 @@ CloudSettings loadCloudSettings(engine::Resources& resources) {
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("cloud")) return out;
   const json& cloud = doc["cloud"];
   const auto unusable = [&](const std::string& why) {
-    warn("cloud." + why + "; no cloud copy or sign-in this run");
+    warn(why + "; no cloud copy or sign-in this run");
     out.usable = false;
     return out;
   };
-  if (!cloud.is_object()) return unusable("is not an object");
+  if (!cloud.is_object()) return unusable("cloud is not an object");
   if (const auto a = cloud.find("address"); a != cloud.end()) {
-    if (!a->is_string()) return unusable("address is not text");
+    if (!a->is_string()) return unusable("cloud.address is not text");
     out.address = a->get<std::string>();
     if (!out.address.empty() && out.address.rfind("http://", 0) != 0 && out.address.rfind("https://", 0) != 0)
-      return unusable("address must start with http:// or https://");
+      return unusable("cloud.address must start with http:// or https://");
   }
   if (const auto p = cloud.find("provider"); p != cloud.end()) {
-    if (!p->is_string() || p->get<std::string>() != "local") return unusable("provider must be \"local\"");
+    if (!p->is_string() || p->get<std::string>() != "local") return unusable("cloud.provider must be \"local\"");
   }
   for (auto [key, field] :
        {std::pair{"connectTimeoutMs", &out.connectTimeoutMs}, std::pair{"requestTimeoutMs", &out.requestTimeoutMs}}) {

@@ -68,3 +68,23 @@ TEST(MainThreadQueue, WorkPostedByWorkRunsOnTheNextFrameAndPostsAfterTheEngineAr
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainThreadQueue, AHeadlessFrameWaitsForAnnouncedWorkSoItsAnswerLandsInThatFrame) {
+  engine::Engine eng;
+  const engine::MainThreadQueuePtr queue = eng.mainThread();
+  int answers = 0;
+  queue->beginWork();  // announced on the asking thread, as the cloud client does
+  std::thread worker([queue, &answers] {
+    queue->post([&answers] { ++answers; });
+    queue->endWork();
+  });
+  EXPECT_TRUE(queue->waitForWork(std::chrono::seconds(10)));
+  eng.step(0);
+  EXPECT_EQ(answers, 1);
+  worker.join();
+  EXPECT_TRUE(queue->waitForWork(std::chrono::milliseconds(0))) << "nothing is announced any more";
+}
+
+}  // namespace
