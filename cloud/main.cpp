@@ -7,6 +7,11 @@
 // stops it cleanly: open event streams end, requests in flight finish.
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
+#include <sys/socket.h>
+
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -192,6 +197,15 @@ int main(int argc, char** argv) {
   server.Delete(".*", handler);
   server.Post(".*", handler);
 
+  // The library listens with a backlog of 5, too short for a crowd of players connecting at
+  // once (the rest wait out a SYN retry); the socket is caught here and listened on again
+  // with a long queue once bound, which Linux takes as a new backlog.
+  int listenFd = -1;
+  server.set_socket_options([&listenFd](int fd) {
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenFd = fd;
+  });
   int bound = port;
   if (port == 0) {
     bound = server.bind_to_any_port(host);
@@ -203,6 +217,8 @@ int main(int argc, char** argv) {
     std::cerr << "tarnvale-cloud: cannot listen on " << listen << "\n";
     return 1;
   }
+
+  if (listenFd >= 0) ::listen(listenFd, 1024);
 
   std::thread stopper([&] {
     int sig = 0;

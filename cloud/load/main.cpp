@@ -9,6 +9,8 @@
 // Only loopback addresses are accepted. Exits 1 on any lost or crossed write.
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -109,8 +111,16 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 4; ++k) secret += std::to_string(rd());
     logFile = (scratch / "service.log").string();
     // The players here all come from one address, and the load is the point: no rate limit.
-    serviceArgs = {"--db",    opt.db,    "--rate",    "1000000",
-                   "--burst", "1000000", "--threads", std::to_string(opt.clients + 16)};
+    serviceArgs = {"--db",
+                   opt.db,
+                   "--rate",
+                   "1000000",
+                   "--burst",
+                   "1000000",
+                   "--threads",
+                   std::to_string(opt.clients + 16),
+                   "--db-connections",
+                   "32"};
     std::vector<std::string> first = {"--listen", "127.0.0.1:0"};
     first.insert(first.end(), serviceArgs.begin(), serviceArgs.end());
     if (!proc.start(opt.service, first, secret, logFile)) {

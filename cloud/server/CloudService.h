@@ -20,7 +20,7 @@ struct CloudConfig {
   double requestsPerSecond = 50;          // per client (signed-in user, or peer address)
   double burst = 100;                     // requests a client may make at once
   std::int64_t tokenLifetimeSeconds = 7 * 24 * 3600;
-  int dbConnections = 8;                        // PostgreSQL connections held open
+  int dbConnections = 16;                       // PostgreSQL connections held open
   std::size_t maxSubscriptionsPerUser = 16;     // open child-event streams per signed-in user
   std::function<std::int64_t()> nowMillis;      // Unix milliseconds (tokens, rate limit); empty = system clock
   std::function<void(const std::string&)> log;  // one line per call; empty = stderr

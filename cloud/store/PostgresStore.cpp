@@ -1,7 +1,10 @@
 // The tree on PostgreSQL. Every statement goes through exec_params (no text is ever pasted into
-// SQL); transactions are serializable so that two writes of one record never interleave, and
-// the retry on a serialization failure is the one a distributed PostgreSQL-compatible engine
-// expects of its clients. Durable once the commit is answered (synchronous_commit on).
+// SQL). A write inside one record runs at read committed behind that record's row lock (taken
+// by its first statement), so writers of one record go one at a time and writers of different
+// records never meet; reads run on a read-only snapshot; the rare write above a record is
+// serializable. The retry on a serialization failure or a lost connection is the one a
+// distributed PostgreSQL-compatible engine expects of its clients. Durable once the commit is
+// answered (synchronous_commit on).
 #include "cloud/store/PostgresStore.h"
 
 #include <pqxx/pqxx>
@@ -44,14 +47,19 @@ class PostgresStore : public RowStore {
   std::string describe() const override { return "postgresql (" + where_ + ")"; }
 
  protected:
-  void transact(bool readOnly, const std::function<void(Tx&)>& work) override {
+  void transact(Kind kind, const std::function<void(Tx&)>& work) override {
     auto conn = borrow();
     constexpr int kTries = 12;
     for (int attempt = 1;; ++attempt) {
       try {
         if (!conn || !conn->is_open()) conn = std::make_unique<pqxx::connection>(url_);
-        if (readOnly) {
+        if (kind == Kind::Read) {
           pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::read_only> w(*conn);
+          PgTx tx(w);
+          work(tx);
+          w.commit();
+        } else if (kind == Kind::Record) {
+          pqxx::transaction<pqxx::isolation_level::read_committed> w(*conn);
           PgTx tx(w);
           work(tx);
           w.commit();
@@ -129,11 +137,23 @@ std::unique_ptr<JsonStore> openPostgresStore(const std::string& url, int connect
     const char* host = first->hostname();
     where = std::string("database ") + (first->dbname() ? first->dbname() : "?") + " on " +
             (host && *host ? host : "local socket");
-    pqxx::work w(*first);
-    w.exec0(
-        "CREATE TABLE IF NOT EXISTS tv_nodes (top TEXT COLLATE \"C\" NOT NULL, id TEXT COLLATE \"C\" NOT NULL,"
-        " rest TEXT COLLATE \"C\" NOT NULL, value TEXT NOT NULL, PRIMARY KEY (top, id, rest))");
-    w.commit();
+    // Two services starting on a new database at once both try to make the tables; the one
+    // that loses sees a unique violation on the catalogue, and the tables are there on retry.
+    for (int attempt = 1;; ++attempt) {
+      try {
+        pqxx::work w(*first);
+        w.exec0(
+            "CREATE TABLE IF NOT EXISTS tv_nodes (top TEXT COLLATE \"C\" NOT NULL, id TEXT COLLATE \"C\" NOT NULL,"
+            " rest TEXT COLLATE \"C\" NOT NULL, value TEXT NOT NULL, PRIMARY KEY (top, id, rest))");
+        w.exec0(
+            "CREATE TABLE IF NOT EXISTS tv_records (top TEXT COLLATE \"C\" NOT NULL, id TEXT COLLATE \"C\" NOT NULL,"
+            " version BIGINT NOT NULL, PRIMARY KEY (top, id))");
+        w.commit();
+        break;
+      } catch (const pqxx::unique_violation&) {
+        if (attempt >= 3) throw;
+      }
+    }
     pool.push_back(std::move(first));
     for (int i = 1; i < std::max(1, connections); ++i) pool.push_back(nullptr);  // opened when first needed
   } catch (const std::exception& e) {

@@ -129,7 +129,7 @@ void RowStore::writeScope(Tx& tx, const Path& path, const json& value) {
 
 json RowStore::get(const Path& path) {
   json out;
-  transact(true, [&](Tx& tx) { out = readScope(tx, path); });
+  transact(Kind::Read, [&](Tx& tx) { out = readScope(tx, path); });
   return out;
 }
 
@@ -138,7 +138,7 @@ json RowStore::firstChildren(const Path& path, std::size_t n) {
   if (n == 0) return out;
   if (path.size() == 1) {
     // The records under a top (the clubs): the first n ids, then their rows in one range.
-    transact(true, [&](Tx& tx) {
+    transact(Kind::Read, [&](Tx& tx) {
       const auto ids =
           tx.rows("SELECT DISTINCT id FROM tv_nodes WHERE top = $1 AND id <> '' ORDER BY id LIMIT CAST($2 AS INTEGER)",
                   {path[0], std::to_string(n)});
@@ -180,22 +180,37 @@ void RowStore::apply(Tx& tx, WriteOp op, const Path& path, const json& value) {
   }
 }
 
+void RowStore::writeTx(const Path& path, const std::function<void(Tx&)>& work) {
+  if (path.size() < 2) {
+    transact(Kind::Wide, work);
+    return;
+  }
+  transact(Kind::Record, [&](Tx& tx) {
+    tx.exec(
+        "INSERT INTO tv_records (top, id, version) VALUES ($1, $2, 1)"
+        " ON CONFLICT (top, id) DO UPDATE SET version = tv_records.version + 1",
+        {path[0], path[1]});
+    work(tx);
+  });
+}
+
 void RowStore::put(const Path& path, const json& value) {
-  transact(false, [&](Tx& tx) { apply(tx, WriteOp::Put, path, value); });
+  writeTx(path, [&](Tx& tx) { apply(tx, WriteOp::Put, path, value); });
 }
 
 void RowStore::patch(const Path& path, const json& object) {
-  transact(false, [&](Tx& tx) { apply(tx, WriteOp::Patch, path, object); });
+  writeTx(path, [&](Tx& tx) { apply(tx, WriteOp::Patch, path, object); });
 }
 
 void RowStore::remove(const Path& path) {
-  transact(false, [&](Tx& tx) { apply(tx, WriteOp::Remove, path, json()); });
+  writeTx(path, [&](Tx& tx) { apply(tx, WriteOp::Remove, path, json()); });
 }
 
 bool RowStore::writeIf(WriteOp op, const Path& path, const json& value, const std::vector<Path>& guards,
                        const std::function<bool(const std::vector<json>&)>& allow) {
   bool wrote = false;
-  transact(false, [&](Tx& tx) {
+  // The guards lie inside the written record, so its line holds them still until the commit.
+  writeTx(path, [&](Tx& tx) {
     std::vector<json> seen;
     for (const Path& g : guards) seen.push_back(readScope(tx, g));
     wrote = allow(seen);

@@ -1,8 +1,10 @@
 // The leaf-row model both databases share: table tv_nodes(top, id, rest, value), one row per
 // JSON leaf (a scalar or an array), keyed (top, id, rest) with rest the keys below the record
-// joined by "/". No row ever has another row above it. The queries are plain selects, inserts
-// and deletes on the primary key and its ranges, so a distributed engine can run them as they
-// are, with (top, id) a natural shard key. Internal to cloud/store.
+// joined by "/". No row ever has another row above it. A write inside one record (top, id)
+// first bumps that record's row in tv_records, which holds the record's writers in line
+// without locking anyone else's. The queries are plain selects, inserts, deletes and one upsert
+// on primary keys and their ranges, so a distributed engine can run them as they are, with
+// (top, id) a natural shard key. Internal to cloud/store.
 #pragma once
 
 #include "cloud/store/JsonStore.h"
@@ -37,14 +39,18 @@ class RowStore : public JsonStore {
                const std::function<bool(const std::vector<nlohmann::json>&)>& allow) override;
 
  protected:
+  // Read: only selects. Record: writes inside one record, whose tv_records row the work bumps
+  // first. Wide: writes above a record (several records at once).
+  enum class Kind { Read, Record, Wide };
   // Runs work in one transaction and commits it; retries when the database asks to; throws
-  // StoreError when it cannot. A read-only transaction may be run more lightly.
-  virtual void transact(bool readOnly, const std::function<void(Tx&)>& work) = 0;
+  // StoreError when it cannot.
+  virtual void transact(Kind kind, const std::function<void(Tx&)>& work) = 0;
 
  private:
   static nlohmann::json readScope(Tx& tx, const Path& path);
   static void writeScope(Tx& tx, const Path& path, const nlohmann::json& value);
   static void apply(Tx& tx, WriteOp op, const Path& path, const nlohmann::json& value);
+  void writeTx(const Path& path, const std::function<void(Tx&)>& work);
 };
 
 }  // namespace tarnvale::cloud

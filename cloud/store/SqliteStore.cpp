@@ -75,10 +75,10 @@ class SqliteStore : public RowStore {
   std::string describe() const override { return "sqlite:" + file_; }
 
  protected:
-  void transact(bool readOnly, const std::function<void(Tx&)>& work) override {
+  void transact(Kind kind, const std::function<void(Tx&)>& work) override {
     std::lock_guard<std::mutex> lock(mu_);
     std::string error;
-    if (!plain(db_, readOnly ? "BEGIN" : "BEGIN IMMEDIATE", &error)) throw StoreError(error);
+    if (!plain(db_, kind == Kind::Read ? "BEGIN" : "BEGIN IMMEDIATE", &error)) throw StoreError(error);
     try {
       SqliteTx tx(db_);
       work(tx);
@@ -114,7 +114,9 @@ std::unique_ptr<JsonStore> openSqliteStore(const std::string& file, std::string*
       "PRAGMA journal_mode = WAL;"
       "PRAGMA synchronous = FULL;"
       "CREATE TABLE IF NOT EXISTS tv_nodes (top TEXT NOT NULL, id TEXT NOT NULL, rest TEXT NOT NULL,"
-      " value TEXT NOT NULL, PRIMARY KEY (top, id, rest)) WITHOUT ROWID;";
+      " value TEXT NOT NULL, PRIMARY KEY (top, id, rest)) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS tv_records (top TEXT NOT NULL, id TEXT NOT NULL, version INTEGER NOT NULL,"
+      " PRIMARY KEY (top, id)) WITHOUT ROWID;";
   if (!plain(db, schema, error)) {
     sqlite3_close(db);
     return nullptr;

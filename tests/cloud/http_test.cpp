@@ -2,6 +2,7 @@
 // stream, a clean stop, and acknowledged writes surviving kill -9 on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <thread>

@@ -1,6 +1,7 @@
 // The cloud service without its transport, on every database: routes, access rules, error
 // statuses, token expiry and the rate limit on a virtual clock, child events.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <thread>

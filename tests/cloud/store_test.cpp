@@ -1,5 +1,6 @@
 // The JSON tree on every database: the same table of operations, the same answers.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "cloud/CloudDatabases.h"
 #include "cloud/store/JsonStore.h"
