@@ -65,6 +65,7 @@ void Engine::step(float dt) {
   ++frame_;
   // Sound runs on real time, as a speaker does: a paused game does not hold a clip.
   audio_->advance(dt);
+  mainThread_->drain();
   world_.startPending();
   world_.updateComponents(scaled);
   // Timed work: scheduled calls and tweens, in due-time order.

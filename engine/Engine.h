@@ -12,6 +12,7 @@
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/LocalClock.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/SettingsStore.h"
@@ -66,6 +67,8 @@ class Engine {
   const LocalClock& localClock() const { return *localClock_; }
   const DataFolder& dataFolder() const { return dataFolder_; }
   SettingsStore& settings() { return settings_; }
+  /// Where other threads hand work to this engine's frames; keep the pointer to post later.
+  const MainThreadQueuePtr& mainThread() const { return mainThread_; }
 
   /// Global time scale: 0 pauses everything driven by time (components get dt 0).
   float timeScale() const { return timeScale_; }
@@ -92,6 +95,7 @@ class Engine {
   const LocalClock* localClock_;
   DataFolder dataFolder_;
   SettingsStore settings_;
+  MainThreadQueuePtr mainThread_ = std::make_shared<MainThreadQueue>();
   World world_;
   std::unique_ptr<AudioDevice> ownedAudio_;
   AudioDevice* audio_;

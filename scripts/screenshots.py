@@ -507,6 +507,31 @@ def local_stamp():
     return int((datetime.datetime.now() - datetime.datetime(1, 1, 1)).total_seconds())
 
 
+CLUB_PAGE = "MainScene/PageView/content/page3/teamPage"
+
+
+def cloud_scenarios(args, size):
+    """The sign-in and the club screen: the start screen's name window with a name typed,
+    the club screen of a player without a club, and its join panel once signed in (the
+    embedded cloud of a fresh data folder holds no club yet)."""
+    out = []
+    g = Game(args, MISSION_LEVEL, size, PLAYER)
+    sign_in = ["wait 3", "tap StartScene/loginBtn", "wait 0.6", "type Mara", "wait 0.2"]
+    out.append(("50-sign-in", g, sign_in + ["expect StartScene exists true",
+                                            "expect Canvas/nameLogin/bg/nameField/value text Mara|"]))
+    clubs = TO_HOME + ["tap MainScene/bottomBg/normal3", "wait 1"]
+    out.append(("51-clubs", g, clubs + ["expect MainScene exists true",
+                                        "expect %s/panels/create activeInHierarchy true" % CLUB_PAGE]))
+    signed_in = sign_in + ["tap Canvas/nameLogin/bg/okBtn", "wait 1", "expect StartScene/loginBtn sprite ui/logout_btn"]
+    out.append(("52-clubs-join", g, signed_in + ["tap StartScene/playBtn", "wait 1.5", "tap MainScene/bottomBg/normal3",
+                                                  "wait 1", "tap %s/tabs/joinBtn" % CLUB_PAGE, "wait 2",
+                                                  "expect MainScene exists true",
+                                                  "expect %s/panels/join activeInHierarchy true" % CLUB_PAGE,
+                                                  "expect %s/panels/join/tip text No clubs yet. Start the first one!"
+                                                  % CLUB_PAGE]))
+    return out
+
+
 SCENES = ("StartScene", "MainScene", "GameScene")
 
 
@@ -526,7 +551,8 @@ def check_claims(name, lines):
 
 
 def make_size(args, size):
-    shots = scenarios(args, size) + streak_scenarios(args, size) + guide_scenarios(args, size)
+    shots = (scenarios(args, size) + streak_scenarios(args, size) + guide_scenarios(args, size) +
+             cloud_scenarios(args, size))
     if args.only:
         shots = [s for s in shots if any(s[0].startswith(p) for p in args.only.split(","))]
     outdir = os.path.join(args.out, size)

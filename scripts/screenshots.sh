@@ -40,7 +40,7 @@ if [ "$docs" = yes ]; then
   cp "$out/1080x2340/24-garden-growing.png" "$dest/tall-1080x2340-garden-growing.png"
   cp "$out/1080x2340/25-garden-ready.png" "$dest/tall-1080x2340-garden-ready.png"
   for shot in 28-guide-play 29-guide-chest 30-guide-garden 31-guide-chest-full 32-guide-album 33-guide-missions \
-    34-guide-progress; do
+    34-guide-progress 50-sign-in 51-clubs 52-clubs-join; do
     cp "$out/1080x2340/$shot.png" "$dest/tall-1080x2340-$shot.png"
   done
   cp "$out/1536x2048/01-start.png" "$dest/tablet-1536x2048-start.png"

@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comfortaa libfontconfig-dev xvfb
   postgresql libpqxx-dev libcpp-httplib-dev libsqlite3-dev libssl-dev
+  libcurl4-openssl-dev
 )
 
 missing=()

@@ -40,6 +40,9 @@
 #include "game/rewards/StarReward.h"
 #include "game/rewards/WelcomeBack.h"
 #include "game/services/AdBtnCtrl.h"
+#include "game/services/NameLogin.h"
+#include "game/services/SocialLoginMgr.h"
+#include "game/services/TeamPage.h"
 #include "game/table/ConstValue.h"
 #include "game/table/GameControl.h"
 #include "game/table/GameScene.h"
@@ -158,8 +161,11 @@ void registerGameComponents() {
   PasterReward::registerTemplateType();
   StartPasterPack::registerTemplateType();
   RecoveryLayer::registerTemplateType();
-  // The game's doors to the services.
+  // The game's doors to the services: the video button, the sign-in and the club screen.
   AdBtnCtrl::registerTemplateType();
+  SocialLoginMgr::registerTemplateType();
+  NameLogin::registerTemplateType();
+  TeamPage::registerTemplateType();
   // The settings corner and the shell's windows.
   SettingCtrl::registerTemplateType();
   RateLayer::registerTemplateType();

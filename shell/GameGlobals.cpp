@@ -8,6 +8,7 @@
 #include "game/records/TimeManger.h"
 #include "game/services/AttributionSdk.h"
 #include "game/services/CloudSdk.h"
+#include "game/services/ClubManager.h"
 #include "game/services/SDKApiToolClass.h"
 #include "game/services/StatsSdk.h"
 #include "game/services/Store.h"
@@ -95,6 +96,8 @@ void resetGameGlobals() {
   SDKApiConfig::AndroidRewardedAdIDs.clear();
   SDKApiConfig::IsRewardedAdLoading.clear();
   AttributionSdk::setAdTokens({});
+  ClubManager::resetInstance();
+  CloudSdk::reset();
   CloudSdk::cloudInitialized = at.cloudInitialized;
   StatsSdk::hasInit = at.statsHasInit;
   Store::reset();

@@ -66,14 +66,6 @@ void StartScene::awake() {
     if (!button) button = playBtn->addComponent<engine::Button>();
     button->addClick([this] { OnPlayClick(); });
   }
-  if (loginBtn) {
-    auto* button = loginBtn->getComponent<engine::Button>();
-    if (!button) button = loginBtn->addComponent<engine::Button>();
-    button->addClick([] {
-      AudioManger::getInstance().PlaySound("button", 0);
-      engine::logInfo("StartScene: signing in with a social network is not in the game yet; nothing happens");
-    });
-  }
 }
 
 void StartScene::start() {

@@ -22,7 +22,7 @@ class StartScene : public engine::Component {
   /// The background load of the next scene, held until it may activate.
   engine::AsyncLoad* async = nullptr;
   engine::Node* playBtn = nullptr;
-  /// The social login button. Signing in is not in the game yet: a tap only says so in the log.
+  /// The social login button; it works through its own SocialLoginMgr, not through the start screen.
   engine::Node* loginBtn = nullptr;
 
   /// The play button: lets the loaded scene come in.

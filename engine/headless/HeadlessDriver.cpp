@@ -46,7 +46,13 @@ int HeadlessDriver::advance(float seconds) {
   return frames;
 }
 
-void HeadlessDriver::frame() { engine_.step(kFrameSeconds); }
+void HeadlessDriver::frame() {
+  // Answers on their way from other threads arrive before the frame, as if the network were
+  // instant: a script or test sees the same frames on every run. Bounded by the client's own
+  // timeouts; the windowed game never waits here.
+  engine_.mainThread()->waitForWork(std::chrono::seconds(20));
+  engine_.step(kFrameSeconds);
+}
 
 bool HeadlessDriver::tap(const std::string& path) { return engine_.input().tapNode(path); }
 
@@ -223,6 +229,11 @@ int runScript(HeadlessDriver& driver, std::istream& script, std::ostream& dumps,
       for (size_t i = 1; i < w.size(); ++i)
         if (!toFloat(w[i], f[i - 1])) return bad("drag X1 Y1 X2 Y2 [SECONDS]");
       driver.drag({f[0], f[1]}, {f[2], f[3]}, f[4]);
+    } else if (cmd == "type") {
+      if (w.size() < 2) return bad("type TEXT");
+      std::string text = w[1];
+      for (size_t i = 2; i < w.size(); ++i) text += " " + w[i];
+      driver.engine().input().typeText(text);
     } else if (cmd == "wait") {
       if (w.size() != 2 || !toFloat(w[1], f[0]) || f[0] < 0) return bad("wait SECONDS");
       driver.advance(f[0]);

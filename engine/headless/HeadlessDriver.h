@@ -1,4 +1,5 @@
-// Drives an Engine without a window: fixed 1/60 s frames, taps by node path through Input
+// Drives an Engine without a window: fixed 1/60 s frames (each first lets the answers that
+// other threads have on their way arrive, see MainThreadQueue), taps by node path through Input
 // (so blockers and draw order count), node lookup, a JSON dump of the scene, and a script
 // runner for `--headless --script FILE` and tests.
 //
@@ -6,6 +7,7 @@
 //   tap PATH                   tap the centre of a node (fails when it is missing or hidden)
 //   tapat X Y                  tap a canvas point
 //   drag X1 Y1 X2 Y2 [SECONDS] press, move in frames, release (default 0.2 s)
+//   type TEXT                  type into the focused text field (the rest of the line)
 //   wait SECONDS               run frames of 1/60 s
 //   timescale S                set the engine's time scale
 //   dump [PATH]                write the scene (or a subtree) as one JSON line

@@ -9,6 +9,7 @@
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 namespace engine {
 namespace {
@@ -208,6 +209,27 @@ Vec2 Input::screenToCanvas(Vec2 pixel, int screenWidth, int screenHeight) {
   if (screenHeight <= 0) return {};
   const float k = 1280.0f / static_cast<float>(screenHeight);
   return {(pixel.x - static_cast<float>(screenWidth) / 2) * k, (static_cast<float>(screenHeight) / 2 - pixel.y) * k};
+}
+
+void Input::focusText(TextField* field) {
+  TextField* before = focusedText();
+  focusNode_ = field ? field->node().handle() : NodeHandle();
+  // The field that lost the focus drops its caret.
+  if (before && before != field) before->redraw();
+  if (field) field->redraw();
+}
+
+TextField* Input::focusedText() const {
+  Node* n = focusNode_.get();
+  return n && n->activeInHierarchy() ? n->getComponent<TextField>() : nullptr;
+}
+
+void Input::typeText(const std::string& utf8) {
+  if (TextField* f = focusedText()) f->insert(utf8);
+}
+
+void Input::eraseText() {
+  if (TextField* f = focusedText()) f->erase();
 }
 
 }  // namespace engine

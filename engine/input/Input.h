@@ -13,6 +13,7 @@
 namespace engine {
 
 class World;
+class TextField;
 
 class Input {
  public:
@@ -50,6 +51,14 @@ class Input {
   /// fills the window height; the visible width is 1280 * w / h points.
   static Vec2 screenToCanvas(Vec2 pixel, int screenWidth, int screenHeight);
 
+  /// The text field typing goes to (null: none); a field takes it when tapped.
+  void focusText(TextField* field);
+  TextField* focusedText() const;
+  /// Typed text (UTF-8) for the focused field; nothing without one.
+  void typeText(const std::string& utf8);
+  /// Erases the last character of the focused field.
+  void eraseText();
+
   /// The node taps by path go to: a path from a root ("Canvas/bg/playBtn"), else the
   /// first match below any root ("bg/playBtn"). Nodes being destroyed do not count.
   Node* findNode(const std::string& path) const;
@@ -63,6 +72,7 @@ class Input {
   NodeHandle lastHit_;
   NodeHandle pressTarget_;  // nearest PointerHandler node at press time
   NodeHandle dragTarget_;   // nearest DragHandler node at press time
+  NodeHandle focusNode_;    // the focused text field's node
 };
 
 }  // namespace engine

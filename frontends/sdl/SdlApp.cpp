@@ -258,7 +258,18 @@ class WindowLoop {
           input.pointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
         }
         break;
+      // Typing reaches the text field in focus (the sign-in's name).
+      case SDL_TEXTINPUT: input.typeText(e.text.text); break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) input.eraseText();
+        break;
       default: break;
+    }
+    // The keyboard (on a phone, the on-screen one) is up only while a field wants it.
+    const bool wantsText = input.focusedText() != nullptr;
+    if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+      if (wantsText) SDL_StartTextInput();
+      else SDL_StopTextInput();
     }
     if (e.type != SDL_WINDOWEVENT) idle_ = false;  // input may start something: look again soon
   }

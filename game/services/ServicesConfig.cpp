@@ -133,4 +133,35 @@ std::optional<ServicesConfig> loadServicesConfig(engine::Resources& resources) {
   return cfg;
 }
 
+CloudSettings loadCloudSettings(engine::Resources& resources) {
+  CloudSettings out;
+  if (!resources.hasText(kServicesConfigPath)) return out;
+  const json doc = json::parse(resources.text(kServicesConfigPath).value_or(""), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("cloud")) return out;
+  const json& cloud = doc["cloud"];
+  const auto unusable = [&](const std::string& why) {
+    warn(why + "; no cloud copy or sign-in this run");
+    out.usable = false;
+    return out;
+  };
+  if (!cloud.is_object()) return unusable("cloud is not an object");
+  if (const auto a = cloud.find("address"); a != cloud.end()) {
+    if (!a->is_string()) return unusable("cloud.address is not text");
+    out.address = a->get<std::string>();
+    if (!out.address.empty() && out.address.rfind("http://", 0) != 0 && out.address.rfind("https://", 0) != 0)
+      return unusable("cloud.address must start with http:// or https://");
+  }
+  if (const auto p = cloud.find("provider"); p != cloud.end()) {
+    if (!p->is_string() || p->get<std::string>() != "local") return unusable("cloud.provider must be \"local\"");
+  }
+  for (auto [key, field] :
+       {std::pair{"connectTimeoutMs", &out.connectTimeoutMs}, std::pair{"requestTimeoutMs", &out.requestTimeoutMs}}) {
+    const auto t = cloud.find(key);
+    if (t == cloud.end()) continue;
+    if (t->is_number_integer() && t->get<int64_t>() >= 100 && t->get<int64_t>() <= 60000) *field = t->get<int>();
+    else warn(std::string("cloud.") + key + " must be a whole number of milliseconds from 100 to 60000; default kept");
+  }
+  return out;
+}
+
 }  // namespace tarnvale

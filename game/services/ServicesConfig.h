@@ -53,6 +53,23 @@ struct ServicesConfig {
   LocalAdSettings local;
 };
 
+/// Where the cloud copy and the sign-in go; "cloud" in the config.
+struct CloudSettings {
+  /// The tarnvale-cloud service ("http://host:port"); empty: the same service embedded in
+  /// the data folder (cloud.db), which needs no network.
+  std::string address;
+  /// The social network that proves who the player is: "local" (a display name, the
+  /// desktop provider) is the one of this build.
+  std::string provider = "local";
+  int connectTimeoutMs = 3000;
+  int requestTimeoutMs = 10000;
+  /// False when the entry is unusable (logged): no cloud this run rather than the wrong one.
+  bool usable = true;
+};
+
+/// The "cloud" entry of "config/services"; no entry at all is the embedded default.
+CloudSettings loadCloudSettings(engine::Resources& resources);
+
 /// The config, or nullopt when the file is missing, is not JSON or has no well-formed app
 /// key (each logged as a warning that says ads are off). Faults in the other entries are
 /// logged and leave that entry empty or at its default.

@@ -39,6 +39,7 @@
 #include "services/LocalAdService.h"
 #include "shell/GameBoot.h"
 #include "shell/StartScene.h"
+#include "support/CloudHarness.h"
 #include "support/GameHarness.h"
 #include "uikit/Utils.h"
 #include "uikit/WindowFrame.h"
@@ -148,6 +149,8 @@ class Flow : public test::GameTest {
     if (!servicesConfig.empty()) eng->resources().putText("config/services", servicesConfig);
     tarnvale::bootGame(*eng);
     driver->frame();
+    // The cloud answers from its own thread: analytics is on before the player's first tap.
+    test::settleCloud(*eng, *driver);
   }
 
   /// Runs frames until `done` holds; fails after `seconds` of game time.

@@ -9,6 +9,7 @@
 #include "game/services/CloudSdk.h"
 #include "services/CloudClient.h"
 #include "services/ServiceComponents.h"
+#include "support/CloudHarness.h"
 
 namespace servicestest {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(Services, EventsAreWrittenOnlyOnceTheCloudServiceIsAvailable) {
   EXPECT_FALSE(CloudSdk::cloudInitialized);
   EXPECT_FALSE(std::filesystem::exists(file));
 
-  driver->frame();
+  test::settleCloud(*eng, *driver);
   ASSERT_TRUE(CloudSdk::cloudInitialized);
   CloudSdk::CloudEvent("level_start", "level", 4);
   CloudSdk::CloudEvent("guide_lv1_2");

@@ -46,7 +46,7 @@ TEST_F(Startup, LaterLevelShowsPlayAndWaitsForTheTap) {
   ASSERT_TRUE(driver->tap("StartScene/loginBtn"));
   driver->frame();
   EXPECT_EQ(scene(), "StartScene");
-  EXPECT_TRUE(log.has("signing in with a social network is not in the game yet"));
+  EXPECT_TRUE(log.has("social login: no social network in this run")) << "records in memory: no cloud";
 
   ASSERT_TRUE(driver->tap("StartScene/playBtn"));
   driver->frame();

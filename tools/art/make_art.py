@@ -3274,6 +3274,50 @@ def offer_art():
     stripes = "".join("M%s 4L%s 4L%s 60L%s 60Z" % (n(x), n(x + 14), n(x - 6), n(x - 20)) for x in range(20, 300, 28))
     save("ui/store/test_badge", 300, 64, [pill(2, 2, 296, 60, fill="#e0a020", stroke="#ffffff", stroke_width=3),
                                           path(stripes, fill="#3a2a10", fill_opacity=0.18)], d)
+# ----------------------------------------------------------------------------- sign-in and clubs
+# The name window's typing field, and the club screen: its tab looks (selected, unselected),
+# a club's row on the join panel, the club crest and the panels' plain card.
+
+def cloud_art():
+    d = Defs()
+    w, h = 460, 92
+    g = d.linear(0, 0, 0, h, [(0, "#fffdf7"), (1, "#f1e6cf")])
+    save("ui/login/name_field", w, h, [rect(0, 5, w, h - 5, rx=24, fill="#000000", fill_opacity=0.16),
+                                        rect(0, 0, w, h - 5, rx=24, fill=g, stroke="#c89a5a", stroke_width=4),
+                                        rect(16, 12, w - 32, 16, rx=8, fill="#ffffff", fill_opacity=0.7)], d)
+    # the badge over the name window's title: a plain person in a ring
+    d = Defs()
+    g = d.linear(0, 0, 0, 120, [(0, "#6aa8ff"), (1, "#2f5fd0")])
+    save("ui/login/badge", 120, 120, [circle(60, 64, 54, fill="#000000", fill_opacity=0.2),
+                                      circle(60, 60, 54, fill=g, stroke="#ffffff", stroke_width=6),
+                                      circle(60, 46, 17, fill="#ffffff"),
+                                      path("M28 94C28 76 42 68 60 68C78 68 92 76 92 94Z", fill="#ffffff")], d)
+
+    for name, top, bottom, rim, text_rim in (("ui/club/tab_on", "#ffd86a", "#f0a020", "#a8600a", "#ffffff"),
+                                             ("ui/club/tab_off", "#d9cbb0", "#b39c76", "#7a6244", "#efe4cf")):
+        d = Defs()
+        w, h = 200, 86
+        g = d.linear(0, 0, 0, h, [(0, top), (1, bottom)])
+        save(name, w, h, [rect(0, 6, w, h - 6, rx=22, fill=rim),
+                          rect(0, 0, w, h - 6, rx=22, fill=g, stroke=text_rim, stroke_width=3),
+                          rect(14, 8, w - 28, 20, rx=10, fill="#ffffff", fill_opacity=0.3)], d)
+
+    d = Defs()
+    w, h = 600, 110
+    g = d.linear(0, 0, 0, h, [(0, "#fffaf0"), (1, "#f3e2c4")])
+    save("ui/club/row", w, h, [rect(0, 6, w, h - 6, rx=24, fill="#000000", fill_opacity=0.18),
+                               rect(0, 0, w, h - 6, rx=24, fill=g, stroke="#c89a5a", stroke_width=4)], d)
+
+    # the club crest: a shield with a spade and two stars
+    d = Defs()
+    g = d.linear(0, 0, 0, 160, [(0, "#5fa8ff"), (1, "#1f4fb0")])
+    shield = "M70 8L128 28C128 88 108 128 70 152C32 128 12 88 12 28Z"
+    body = [group([path(shield, fill="#0a1a40", fill_opacity=0.3)], transform="translate(0 6)"),
+            path(shield, fill=g, stroke=GOLD, stroke_width=7),
+            group([path(PIP["spade"], fill="#ffffff")], transform="translate(70 84) scale(0.62)")]
+    for x in (40, 100):
+        body.append(path(rounded_star_d(x, 40, 11, 5), fill=GOLD_LIGHT))
+    save("ui/club/crest", 140, 160, body, d)
 
 
 if __name__ == "__main__":
@@ -3287,4 +3331,5 @@ if __name__ == "__main__":
     garden()
     missions()
     offer_art()
+    cloud_art()
     print("wrote %d sprites under %s" % (len(written), ASSETS))

@@ -1,0 +1,42 @@
+// The cloud protocol with no network: the tarnvale-cloud service itself (cloud::CloudService)
+// run inside the game over "cloud.db" in the data folder, the default when no service address
+// is configured. Its token signing secret is made at random on the first start and kept in the
+// data folder ("cloud_secret", owner-only); no secret lives in the code. Depends on
+// cloud/server and the engine's main-thread queue (for the service's log lines).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/MainThreadQueue.h"
+#include "services/CloudTransport.h"
+
+namespace tarnvale::cloud {
+class CloudService;
+}
+
+namespace tarnvale {
+
+class EmbeddedCloudTransport final : public CloudTransport {
+ public:
+  static constexpr const char* kDatabaseFile = "cloud.db";
+  static constexpr const char* kSecretFile = "cloud_secret";
+
+  /// The service over `folder`/cloud.db, or null with `error` saying why.
+  static std::unique_ptr<EmbeddedCloudTransport> open(const std::filesystem::path& folder,
+                                                      engine::MainThreadQueuePtr mainThread, std::string* error);
+  ~EmbeddedCloudTransport() override;
+
+  std::string where() const override { return where_; }
+  WireResponse send(const WireRequest& request) override;
+  int subscribe(const WireRequest& request, EventSink sink, WireResponse* refusal) override;
+  void unsubscribe(int id) override;
+
+ private:
+  EmbeddedCloudTransport(std::unique_ptr<cloud::CloudService> service, std::string where);
+  std::unique_ptr<cloud::CloudService> service_;
+  std::string where_;
+};
+
+}  // namespace tarnvale
