@@ -13,7 +13,7 @@ NodeHandle::NodeHandle(Node* node) : world_(node ? &node->world() : nullptr), id
 Node* NodeHandle::get() const { return world_ ? world_->resolve(id_) : nullptr; }
 
 Node::Node(World& world, NodeId id, std::string name)
-    : world_(&world), lag_(&world.tweenLag()), id_(id), name_(std::move(name)) {}
+    : lag_(&world.tweenLag()), world_(&world), id_(id), name_(std::move(name)) {}
 
 Node::~Node() = default;
 

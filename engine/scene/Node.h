@@ -213,9 +213,14 @@ class Node {
   void attach(std::unique_ptr<Component> component);
   void detachFromParent();
 
-  World* world_;
+  // What a tween reads and writes every frame comes first, in one cache line.
   TweenLag* lag_;
   mutable uint32_t lagSeen_ = 0;  ///< lag epoch this node and its parents were caught up in
+  Vec3 position_{};
+  Vec3 euler_{};
+  Vec3 scale_{1, 1, 1};
+  Color color_{};
+  World* world_;
   NodeId id_;
   std::string name_;
   Node* parent_ = nullptr;
@@ -223,12 +228,8 @@ class Node {
   bool active_ = true;
   bool persistent_ = false;
   bool destroyPending_ = false;
-  Vec3 position_{};
-  Vec3 euler_{};
-  Vec3 scale_{1, 1, 1};
   Vec2 size_{0, 0};
   Vec2 pivot_{0.5f, 0.5f};
-  Color color_{};
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -639,6 +639,11 @@ void TweenManager::admitPending() {
 void TweenManager::computeNext(Tween& t) {
   t.nextAt_ = kInf;
   if (t.state_ != Tween::State::Running) return;
+  computeNextAt(t);
+  if (t.nextAt_ != kInf && t.parent_ == Tween::kNone) timed_.push_back(t.index_);
+}
+
+void TweenManager::computeNextAt(Tween& t) {
   const double base = t.startTime_ + t.delay_;
   const double d = t.duration_;
   const int loops = t.loops_;
@@ -1004,9 +1009,17 @@ void TweenManager::beginFrame(double start, double end) {
   due_.clear();
   admitPending();
   inFrame_ = true;
-  for (uint32_t i : active_) {
+  // Only tweens with a callback ahead are looked at: endless loops without one never are.
+  // An entry may be stale or doubled; the due list keeps only what is due now, and a doubled
+  // entry runs nothing twice (each run takes the tween's next callback, at its own time).
+  if (timed_.size() > 2 * active_.size() + 64) {
+    timed_.clear();
+    for (uint32_t i : active_)
+      if (at(i)->nextAt_ != kInf) timed_.push_back(i);
+  }
+  for (uint32_t i : timed_) {
     Tween& t = *at(i);
-    if (t.state_ == Tween::State::Running && t.nextAt_ <= end) pushDue(t);
+    if (t.state_ == Tween::State::Running && t.parent_ == Tween::kNone && t.nextAt_ <= end) pushDue(t);
   }
 }
 
@@ -1047,16 +1060,24 @@ void TweenManager::advanceTo(double time) {
 void TweenManager::syncAll(double time) {
   // Walking thousands of tweens is bound by memory latency: fetch a few ahead, and the
   // node of the one after next (prefetching a null node is harmless).
-  constexpr size_t kAhead = 6;
+  constexpr size_t kAhead = 10;
+  constexpr size_t kNodeAhead = 5;  // read from a tween fetched kAhead - kNodeAhead steps ago
   const size_t n = active_.size();
+  timed_.clear();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) {
       const char* ahead = reinterpret_cast<const char*>(at(active_[i + kAhead]));
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 64);  // the frame-hot fields span two cache lines
     }
-    if (i + 2 < n) __builtin_prefetch(at(active_[i + 2])->node_);
-    syncTop(*at(active_[i]), time);
+    if (i + kNodeAhead < n) {
+      const char* node = reinterpret_cast<const char*>(at(active_[i + kNodeAhead])->node_);
+      __builtin_prefetch(node);
+      __builtin_prefetch(node + 63);  // the node's tweened fields may straddle two lines
+    }
+    Tween& t = *at(active_[i]);
+    syncTop(t, time);
+    if (t.nextAt_ != kInf && t.state_ == Tween::State::Running) timed_.push_back(t.index_);
   }
 }
 

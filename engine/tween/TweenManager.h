@@ -160,6 +160,7 @@ class TweenManager final : public timed::Source {
   void release(Tween& t);
   void admit(Tween& t);
   void computeNext(Tween& t);
+  void computeNextAt(Tween& t);
   void pushDue(Tween& t);
   void syncTop(Tween& t, double time);
   void showCursor(Tween& t);
@@ -209,6 +210,7 @@ class TweenManager final : public timed::Source {
   std::vector<uint32_t> dirty_;    ///< changed settings while running
   std::vector<Due> due_;           ///< min-heap of callbacks due in this frame
   std::vector<NodeList> byNode_;   ///< by node slot: the tweens on or bound to that node
+  std::vector<uint32_t> timed_;    ///< top-level tweens with a callback ahead (maybe stale or doubled)
   std::vector<uint32_t> eager_;    ///< top-level tweens holding a value tween (shown at every callback)
   uint32_t epoch_ = 0;             ///< bumped at every callback time the tweens are behind
   bool lagging_ = false;           ///< tweens may show an earlier time than now_
