@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/platform/RenderChoice.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "frontends/sdl/SdlRenderer.h"
@@ -52,6 +54,58 @@ bool haveDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+}
+
+// A GPU the kernel offers for drawing (a render node); elsewhere assumed present.
+bool gpuDevicePresent() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
+// OpenGL told by its own settings to draw on the CPU.
+bool glForcedToSoftware() {
+  const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always && *always && std::strcmp(always, "0") != 0) return true;
+  const char* gallium = std::getenv("GALLIUM_DRIVER");
+  return gallium && engine::isCpuRasteriser(gallium);
+}
+
+// Both hints, before the window is made: the software renderer alone still shows its frame
+// through OpenGL unless the window's framebuffer is told not to use it.
+void useSoftwarePath() {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// The GL_RENDERER string of the current OpenGL context, or "" without one.
+std::string glRendererString() {
+  if (!SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  const unsigned char* text = getString(0x1F01);  // GL_RENDERER
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+engine::RenderPath askedRenderPath(const engine::LaunchOptions& options) {
+  if (options.renderer) return *options.renderer;
+  const char* setting = std::getenv("TARNVALE_RENDERER");
+  if (!setting || !*setting) return engine::RenderPath::Auto;
+  if (auto path = engine::parseRenderPath(setting)) return *path;
+  engine::logWarn(std::string("TARNVALE_RENDERER wants gpu, software or auto, not \"") + setting +
+                  "\"; choosing by the machine");
+  return engine::RenderPath::Auto;
+}
+
+SDL_Window* openWindow(const engine::LaunchOptions& options) {
+  return SDL_CreateWindow("Tarnvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
 }  // namespace
@@ -355,19 +409,45 @@ class WindowLoop {
 }  // namespace
 
 int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats) {
-  SDL_Window* window = SDL_CreateWindow("Tarnvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const engine::RenderPath asked = askedRenderPath(options);
+  bool software = engine::softwareFromTheStart(asked, gpuDevicePresent(), glForcedToSoftware());
+  if (software) useSoftwarePath();
+  SDL_Window* window = openWindow(options);
   if (!window) {
     engine::logError(std::string("cannot open the window: ") + SDL_GetError());
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
   if (stats) stats->mark("window");
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) {
+  SDL_Renderer* renderer =
+      software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer) {
+    SDL_RendererInfo probe;
+    const std::string gl = glRendererString();
+    if (SDL_GetRendererInfo(renderer, &probe) == 0 && engine::softwareAfterProbe(asked, probe.name, gl)) {
+      // Mesa's CPU rasteriser calls itself accelerated; drawing in software costs a third of
+      // its memory and a ninth of its CPU. The window is made again with OpenGL left out.
+      engine::logInfo("OpenGL here is \"" + gl + "\", a rasteriser on the CPU: drawing in software");
+      SDL_DestroyRenderer(renderer);
+      SDL_DestroyWindow(window);
+      renderer = nullptr;
+      software = true;
+      useSoftwarePath();
+      window = openWindow(options);
+      if (!window) {
+        engine::logError(std::string("cannot open the window: ") + SDL_GetError());
+        return 1;
+      }
+      SDL_SetWindowMinimumSize(window, 180, 320);
+    } else if (stats && !gl.empty()) {
+      stats->setInfo("gl_renderer", gl);
+    }
+  } else if (!software) {
     engine::logInfo(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    software = true;
   }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (stats) stats->setInfo("render_path", software ? "software" : "gpu");
   if (!renderer) {
     engine::logError(std::string("cannot draw into the window: ") + SDL_GetError());
     SDL_DestroyWindow(window);

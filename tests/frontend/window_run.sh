@@ -25,6 +25,10 @@ run() { "$bin" --assets "$work/assets" --data-dir "$work/data" --size 270x480 --
 run --exit-after-first-frame --frame-stats "$work/first.json"
 grep -q '"name":"StartScene","what":"scene"' "$work/first.json" || fail "no StartScene in the first run's timeline"
 grep -q '"peak_rss_kib":[1-9]' "$work/first.json" || fail "no peak memory in the timeline"
+# Without a GPU device the window draws in software, and says so; a forced path is kept.
+grep -q '"render_path":"software"' "$work/first.json" || fail "the timeline names no software path"
+run --renderer software --exit-after-first-frame --frame-stats "$work/forced.json"
+grep -q '"render_path":"software"' "$work/forced.json" || fail "--renderer software did not draw in software"
 cache="$work/data/cache/sprites"
 kept=$(ls "$cache" | wc -l)
 [ "$kept" -gt 0 ] || fail "no sprites were kept on disk"
