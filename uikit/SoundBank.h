@@ -5,6 +5,7 @@
 // path the sound player looks up. Depends on engine/audio (synthesiser, WAV) only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -52,7 +53,8 @@ class SoundBank {
   /// Synthesises every effect and the music and registers them with `device`.
   static Report registerAll(engine::AudioDevice& device);
   /// Synthesises every effect and the music (on any thread: it touches no shared state).
-  static std::vector<SoundClip> makeAll();
+  /// Once `stop` is set it gives up soon, with what it has made (the game is closing).
+  static std::vector<SoundClip> makeAll(const std::atomic<bool>* stop = nullptr);
   /// The resource path of every clip registerAll registers ("Audios/" + name).
   static std::vector<std::string> clipPaths();
   /// Writes every effect and the music as NAME.wav into `dir` (created when missing);

@@ -25,6 +25,7 @@
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/RenderChoice.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Scheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "frontends/sdl/SdlRenderer.h"
 
@@ -34,8 +35,9 @@ namespace {
 constexpr double kStep = engine::kFixedStep;
 // After a stall (a dragged window, a debugger) replay at most this much game time.
 constexpr double kMaxLag = 0.25;
-// How long an unchanging screen sleeps between looks at the clock; events wake it at once.
-constexpr int kIdleWaitMs = 100;
+// The longest an unchanging screen sleeps without an event or a call due (a wake-up a
+// minute costs nothing and keeps the clock honest after a suspended laptop).
+constexpr int kIdleWaitMs = 60'000;
 // Without a display server to wait on, how often the loop looks for events while it waits.
 constexpr Uint32 kLookMs = 16;
 // Video drivers whose event wait sleeps until something happens. On the others SDL waits by
@@ -165,6 +167,7 @@ class WindowLoop {
     // The first turn steps at once: the scene is built at the end of a step, so the first
     // frame on screen already shows it instead of an empty background.
     double lag = kStep;
+    double slept = 0;
     bool wait = false;
     int waitMs = 0;
     while (running_) {
@@ -178,7 +181,10 @@ class WindowLoop {
       const Uint64 now = SDL_GetPerformanceCounter();
       lag += static_cast<double>(now - last) / frequency;
       last = now;
-      if (lag > kMaxLag) lag = kMaxLag;
+      // A still screen slept on purpose until its next call: that time is owed to the game
+      // (a countdown must not fall behind); only a stall is cut short.
+      if (lag > kMaxLag + slept) lag = kMaxLag + slept;
+      slept = 0;
       int64_t cpu = FrameStats::threadCpu();
       while (lag >= kStep) {
         engine_.step(static_cast<float>(kStep));
@@ -219,7 +225,12 @@ class WindowLoop {
       if (options_.quitAfter && static_cast<double>(FrameStats::now() - started) >= *options_.quitAfter * 1e9)
         running_ = false;
       wait = !drew;
-      waitMs = idle_ ? kIdleWaitMs : std::max(1, static_cast<int>(std::ceil((kStep - lag) * 1000.0)));
+      waitMs = idle_ ? idleWaitMs(lag) : std::max(1, static_cast<int>(std::ceil((kStep - lag) * 1000.0)));
+      if (options_.quitAfter) {
+        const double left = *options_.quitAfter - static_cast<double>(FrameStats::now() - started) / 1e9;
+        waitMs = std::min(waitMs, std::max(1, static_cast<int>(std::ceil(left * 1000.0))));
+      }
+      if (idle_) slept = waitMs / 1000.0;
       // A press waiting for its gap must not sleep through it.
       if (pressDue_) waitMs = std::min(waitMs, 20);
     }
@@ -227,6 +238,16 @@ class WindowLoop {
   }
 
  private:
+  // Nothing moves: sleep until the next scheduled call is due (a visible countdown's next
+  // second), or an event; with time standing still, until an event.
+  int idleWaitMs(double lag) const {
+    const double scale = engine_.timeScale();
+    const double next = engine_.scheduler().secondsToNextCall();
+    if (!(scale > 0) || !std::isfinite(next)) return kIdleWaitMs;
+    const double wall = next / scale - lag;
+    return std::clamp(static_cast<int>(std::ceil(wall * 1000.0)) + 1, 1, kIdleWaitMs);
+  }
+
   void updateSize() {
     SDL_GetRendererOutputSize(sdl_, &width_, &height_);
     SDL_GetWindowSize(window_, &windowW_, &windowH_);

@@ -28,6 +28,9 @@ constexpr uint64_t kTextKeepFrames = 120;
 // Stretched copies go sooner: one that pays off is drawn every frame, and a slow zoom of a
 // big picture would otherwise leave a trail of window-sized copies.
 constexpr uint64_t kStretchedKeepFrames = 8;
+// Sprite textures not drawn for this many frames are freed: a round's windows and the home
+// screen's pages need not stay in memory through the whole round (about ten seconds of motion).
+constexpr uint64_t kSpriteKeepFrames = 600;
 const SDL_Color kBackground{18, 24, 38, 255};
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -110,6 +113,7 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
     width_ = width;
     height_ = height;
     scale_ = static_cast<float>(height) / engine::kCanvasHeight;
+    diskCache_.useWindowSize(width_, height_);
   }
   vertices_.clear();
   indices_.clear();
@@ -137,6 +141,12 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
   });
   std::erase_if(texts_, [this](auto& entry) {
     if (frame_ - entry.second.lastUsed <= kTextKeepFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  std::erase_if(sprites_, [this](auto& entry) {
+    if (!entry.second.texture || frame_ - entry.second.lastUsed <= kSpriteKeepFrames) return false;
+    forgetTexture(entry.second.texture);
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
@@ -350,6 +360,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
   SpriteTexture& entry = sprites_[path];
   const engine::SpriteInfo* info = nullptr;
   if (entry.failed) return nullptr;
+  entry.lastUsed = frame_;
   if (entry.texture) {
     if (entry.scale == scale_) return entry.texture;
     info = resources_.sprite(path);

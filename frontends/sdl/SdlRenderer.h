@@ -6,7 +6,8 @@
 // A frame is prepare() (build the vertex lists, make missing textures, hash what would be
 // drawn) then draw(). The hash lets the loop skip frames that would look the same.
 // Textures: SVG sprites are rasterised at the window's pixel scale and kept per scale;
-// text is rendered again only when its string, size, weight or wrap width changes.
+// text is rendered again only when its string, size, weight or wrap width changes; a
+// sprite or text texture not drawn for a while is freed (made again, from disk, if needed).
 // With a cache folder, rasterised sprites are also kept on disk (SpriteDiskCache). On SDL's
 // software renderer, upright quads are drawn as blits (opaque art copied), which costs far
 // less than triangles; art kept on screen at another size is stretched once and copied 1:1
@@ -70,6 +71,7 @@ class SdlRenderer {
     SDL_Texture* texture = nullptr;
     float scale = 0;  ///< pixel scale it was rasterised for (PNGs: any)
     bool failed = false;
+    uint64_t lastUsed = 0;  ///< frame it was last drawn in
   };
   /// A sprite texture stretched once to the pixel size it keeps being drawn at.
   struct Stretched {
