@@ -70,7 +70,7 @@ engine::DeferredAudioDevice::Arrival openSound() {
     a.note = "no sound device (" + why + "): the game runs silent";
     a.device = std::make_unique<engine::HeadlessAudioDevice>();
   }
-  for (tarnvale::SoundClip& clip : tarnvale::SoundBank::makeAll(&g_soundStop))
+  for (tarnvale::SoundClip& clip : tarnvale::SoundBank::makeAllUnlessStopped(g_soundStop))
     a.clips.push_back({"Audios/" + clip.name, clip.sampleRate, std::move(clip.samples)});
   // SDL keeps per-thread state for threads it did not make; this one ends here.
   SDL_TLSCleanup();

@@ -655,7 +655,9 @@ std::vector<SoundClip> makeEverything(const std::atomic<bool>* stop) {
 
 }  // namespace
 
-std::vector<SoundClip> SoundBank::makeAll(const std::atomic<bool>* stop) { return makeEverything(stop); }
+std::vector<SoundClip> SoundBank::makeAll() { return makeEverything(nullptr); }
+
+std::vector<SoundClip> SoundBank::makeAllUnlessStopped(const std::atomic<bool>& stop) { return makeEverything(&stop); }
 
 std::vector<std::string> SoundBank::clipPaths() {
   std::vector<std::string> paths;

@@ -53,8 +53,9 @@ class SoundBank {
   /// Synthesises every effect and the music and registers them with `device`.
   static Report registerAll(engine::AudioDevice& device);
   /// Synthesises every effect and the music (on any thread: it touches no shared state).
-  /// Once `stop` is set it gives up soon, with what it has made (the game is closing).
-  static std::vector<SoundClip> makeAll(const std::atomic<bool>* stop = nullptr);
+  static std::vector<SoundClip> makeAll();
+  /// The same, giving up soon once `stop` is set, with what it has made (the game is closing).
+  static std::vector<SoundClip> makeAllUnlessStopped(const std::atomic<bool>& stop);
   /// The resource path of every clip registerAll registers ("Audios/" + name).
   static std::vector<std::string> clipPaths();
   /// Writes every effect and the music as NAME.wav into `dir` (created when missing);

@@ -215,7 +215,9 @@ class WindowLoop {
         if (nextPress_ < options_.presses.size() && reachable(options_.presses[nextPress_])) pressDue_ = true;
         // Nothing moved this frame and nothing is about to: sleep until an event or a while.
         // Away from the game (time stands still) counts as nothing about to move.
-        idle_ = !drew && (!focused_ || (engine_.tweens().activeCount() == 0 && !engine_.input().pressed()));
+        // Art on its way from another thread keeps the loop looking until it is shown.
+        idle_ = !drew && !renderer_.artPending() &&
+                (!focused_ || (engine_.tweens().activeCount() == 0 && !engine_.input().pressed()));
       }
       turn.drew = drew;
       if (stats_) {
@@ -528,6 +530,7 @@ class FrameGrabber {
       return;
     }
     drawer_ = std::make_unique<SdlRenderer>(renderer_, engine.resources());
+    drawer_->setWaitForArt(true);  // a picture in a file shows everything
   }
   ~FrameGrabber() {
     drawer_.reset();

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -93,6 +94,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, engine::Resources& resources)
 }
 
 SdlRenderer::~SdlRenderer() {
+  // Art still on its way is waited for (it is being written to the disk cache) and dropped.
+  for (auto& [path, art] : pendingArt_)
+    if (SDL_Surface* surface = art.surface.get()) SDL_FreeSurface(surface);
   for (auto& [key, s] : stretched_)
     if (s.texture) SDL_DestroyTexture(s.texture);
   for (auto& [path, s] : sprites_)
@@ -382,7 +386,9 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     // Rasterised for this pixel scale, so the vector art stays sharp on any window.
     const int w = std::clamp(static_cast<int>(std::lround(info->size.x * scale_)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(info->size.y * scale_)), 1, kMaxTextureSide);
-    surface = rasterise(*info, w, h);
+    bool waiting = false;
+    surface = svgSurface(path, *info, w, h, waiting);
+    if (waiting) return nullptr;  // drawn once it is made; the frame goes on without it
   } else {
     surface = IMG_Load(info->file.string().c_str());
   }
@@ -473,11 +479,40 @@ SDL_Texture* SdlRenderer::makeStretched(SDL_Texture* base, int w, int h) {
   return tex;
 }
 
-SDL_Surface* SdlRenderer::rasterise(const engine::SpriteInfo& info, int w, int h) {
+SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::SpriteInfo& info, int w, int h,
+                                     bool& waiting) {
+  waiting = false;
+  if (auto it = pendingArt_.find(path); it != pendingArt_.end()) {
+    PendingArt& art = it->second;
+    const bool sameSize = art.width == w && art.height == h;
+    if (sameSize && !waitForArt_ && art.surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      waiting = true;
+      return nullptr;
+    }
+    SDL_Surface* made = art.surface.get();
+    pendingArt_.erase(it);
+    if (sameSize) return made;
+    if (made) SDL_FreeSurface(made);  // made for a window size that has gone by
+  }
   const std::optional<SpriteDiskCache::Slot> kept = diskCache_.slot(info, w, h);
   if (kept)
     if (SDL_Surface* s = SpriteDiskCache::read(*kept)) return s;
+  // A picture of a quarter of the window or more (the backgrounds): tens of milliseconds,
+  // a hundred on a large window, so another thread makes it and the first frame goes on.
+  if (!waitForArt_ && static_cast<int64_t>(w) * h * 4 >= static_cast<int64_t>(width_) * height_) {
+    PendingArt& art = pendingArt_[path];
+    art.width = w;
+    art.height = h;
+    art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept);
+    waiting = true;
+    return nullptr;
+  }
+  return rasteriseSvg(info, w, h, kept);
+}
 
+// On any thread: SDL_image's SVG reader and the cache file touch no shared state.
+SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
+                                       const std::optional<SpriteDiskCache::Slot>& kept) {
   SDL_Surface* surface = nullptr;
   if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
 #if defined(SDL_IMAGE_VERSION_ATLEAST)
