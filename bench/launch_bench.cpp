@@ -16,6 +16,7 @@
 //       exec to first frame warm and on a first launch (empty data folder), peak memory of a
 //       40-card round, CPU of all threads per animated frame, CPU and frames drawn while still;
 //       prints the table with the game / floor ratios. Run it under Xvfb (--video x11).
+//       --game-chooses: the game gets no --renderer and picks its path itself.
 //   common: --binary PATH  --records PATH  --assets DIR  --size WxH  --video DRIVER (default
 //       dummy: SDL's software renderer, no display) --keep (leave the run folders)
 //
@@ -80,6 +81,7 @@ struct Options {
   std::string size = "540x960";
   std::string video = "dummy";
   std::string renderer = "software";
+  bool rendererFlag = true;  ///< compare: tell the game the path (off: it chooses, or is older than the flag)
   std::string floor = TARNVALE_FLOOR;
   bool keep = false;
 };
@@ -435,7 +437,8 @@ int compare(const Options& o, const fs::path& root) {
     // B: the game, warm (the data folder of the run before) and on a first launch.
     int status = 0;
     int64_t warmFork = 0, coldFork = 0;
-    const std::vector<std::string> renderer = {"--renderer", o.renderer};
+    std::vector<std::string> renderer = {"--renderer", o.renderer};
+    if (!o.rendererFlag) renderer.clear();
     auto startArgs = [&](const fs::path& data) {
       std::vector<std::string> a = {"--data-dir", data.string(), "--assets", o.assets, "--exit-after-first-frame"};
       a.insert(a.end(), renderer.begin(), renderer.end());
@@ -563,6 +566,7 @@ int main(int argc, char** argv) {
       else if (a == "--keep") o.keep = true;
       else if (a == "--renderer") o.renderer = value();
       else if (a == "--floor") o.floor = value();
+      else if (a == "--game-chooses") o.rendererFlag = false;
       else return usage();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "launch_bench: %s (%s)\n", a.c_str(), e.what());
