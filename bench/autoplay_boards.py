@@ -3,7 +3,9 @@
 
 Builds a scratch copy of the assets (links, except the level files) whose levels 1..K are
 boards of N cards in covering rows, runs `tarnvale-sim autoplay` on them and prints one row
-per board size, then the shipped levels. One process per row, so one core each.
+per board size, then the shipped levels. One process per row, so one core each. The round
+deals the ranks itself, so a large board is mostly given up once the greedy player is stuck
+(after one +5): a row measures laying out, dealing and playing that many cards until then.
 
   bench/autoplay_boards.py --sim build/rel/tools/tarnvale-sim [--sizes 7,28,56,112,163]
 """
