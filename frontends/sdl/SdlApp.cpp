@@ -217,7 +217,8 @@ class WindowLoop {
         // Away from the game (time stands still) counts as nothing about to move.
         // Art on its way from another thread keeps the loop looking until it is shown.
         idle_ = !drew && !renderer_.artPending() &&
-                (!focused_ || (engine_.tweens().activeCount() == 0 && !engine_.input().pressed()));
+                (!focused_ ||
+                 (engine_.tweens().activeCount() == 0 && !engine_.scenes().advancing() && !engine_.input().pressed()));
       }
       turn.drew = drew;
       if (stats_) {
