@@ -500,11 +500,14 @@ SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::Spri
   // A picture of a quarter of the window or more (the backgrounds): tens of milliseconds,
   // a hundred on a large window, so another thread makes it and the first frame goes on.
   if (!waitForArt_ && static_cast<int64_t>(w) * h * 4 >= static_cast<int64_t>(width_) * height_) {
+    // One at a time: a screen of several backgrounds would otherwise hold all their pixels
+    // (and the rasteriser's buffers) at once. The others wait their turn, frame by frame.
+    waiting = true;
+    if (!pendingArt_.empty()) return nullptr;
     PendingArt& art = pendingArt_[path];
     art.width = w;
     art.height = h;
     art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept);
-    waiting = true;
     return nullptr;
   }
   return rasteriseSvg(info, w, h, kept);
