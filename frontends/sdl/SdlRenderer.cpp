@@ -148,6 +148,16 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
+  // Art that arrived for a picture no longer on screen is dropped: nothing waits for it.
+  for (auto it = pendingArt_.begin(); it != pendingArt_.end();) {
+    PendingArt& art = it->second;
+    if (art.lastAsked == frame_ || art.surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    if (SDL_Surface* made = art.surface.get()) SDL_FreeSurface(made);
+    it = pendingArt_.erase(it);
+  }
   std::erase_if(sprites_, [this](auto& entry) {
     if (!entry.second.texture || frame_ - entry.second.lastUsed <= kSpriteKeepFrames) return false;
     forgetTexture(entry.second.texture);
@@ -484,6 +494,7 @@ SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::Spri
   waiting = false;
   if (auto it = pendingArt_.find(path); it != pendingArt_.end()) {
     PendingArt& art = it->second;
+    art.lastAsked = frame_;
     const bool sameSize = art.width == w && art.height == h;
     if (sameSize && !waitForArt_ && art.surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       waiting = true;
@@ -507,6 +518,7 @@ SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::Spri
     PendingArt& art = pendingArt_[path];
     art.width = w;
     art.height = h;
+    art.lastAsked = frame_;
     art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept);
     return nullptr;
   }

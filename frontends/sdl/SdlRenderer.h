@@ -85,6 +85,7 @@ class SdlRenderer {
   struct PendingArt {
     std::future<SDL_Surface*> surface;
     int width = 0, height = 0;
+    uint64_t lastAsked = 0;  ///< frame that last drew (or would have drawn) it
   };
   /// A sprite texture stretched once to the pixel size it keeps being drawn at.
   struct Stretched {
