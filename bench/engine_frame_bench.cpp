@@ -1,7 +1,13 @@
-// Cost of one Engine::step(1/60) on a busy screen: 500 nodes, 2,000 running tweens of mixed
-// kinds (endless loops, so they keep running) and 200 repeating calls by name.
+// Cost of one Engine::step(1/60) on a busy screen: one node per four tweens, running tweens
+// of mixed kinds (endless loops, so they keep running) and repeating calls by name, each
+// call on its own phase so that a frame holds several distinct callback times.
+// Counts are arguments: the default table is 2000/8000 tweens x 0/50/200 calls;
+// `engine_frame_bench --tweens N --timers M` runs one screen of that size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,11 +29,12 @@ struct Ticker : Component {
   }
 };
 
-void buildScreen(Engine& e) {
+void buildScreen(Engine& e, int tweens, int timers) {
   TweenManager& tw = e.tweens();
   Node* canvas = e.world().createNode("Canvas");
   std::vector<Node*> nodes;
-  for (int i = 0; i < 500; ++i) {
+  const int nodeCount = std::max({1, tweens / 4, timers});
+  for (int i = 0; i < nodeCount; ++i) {
     Node* parent = i < 50 ? canvas : nodes[static_cast<size_t>(i % 50)];
     std::string name = "n";
     name += std::to_string(i);
@@ -35,8 +42,8 @@ void buildScreen(Engine& e) {
     n->addComponent<Image>()->setFillAmount(0);
     nodes.push_back(n);
   }
-  for (int i = 0; i < 2000; ++i) {
-    Node* n = nodes[static_cast<size_t>(i % 500)];
+  for (int i = 0; i < tweens; ++i) {
+    Node* n = nodes[static_cast<size_t>(i % nodeCount)];
     const float dur = 0.5f + 0.01f * static_cast<float>(i % 97);
     switch (i % 10) {
       case 0: tw.moveLocal(n, {100, 50, 0}, dur).setLoops(-1, LoopType::Yoyo); break;
@@ -55,15 +62,16 @@ void buildScreen(Engine& e) {
       default: tw.color(n, {1, 0.5f, 0.5f, 1}, dur).setLoops(-1, LoopType::Yoyo).setEase(Ease::OutBack); break;
     }
   }
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < timers; ++i) {
     auto* t = nodes[static_cast<size_t>(i)]->addComponent<Ticker>();
-    t->invokeRepeating("Timer", 0.01f * static_cast<float>(i % 100), 1);
+    // Phases spread over the second: about timers / 60 distinct callback times per frame.
+    t->invokeRepeating("Timer", (static_cast<float>(i) + 0.5f) / static_cast<float>(timers), 1);
   }
 }
 
 void BM_EngineFrame(benchmark::State& state) {
   Engine e;
-  buildScreen(e);
+  buildScreen(e, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (int i = 0; i < 120; ++i) e.step(1.0f / 60);  // warm: everything started, storage grown
   // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark library's loop idiom
   for (auto _ : state) e.step(1.0f / 60);
@@ -71,8 +79,31 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["calls"] = static_cast<double>(e.scheduler().pendingCount());
   state.counters["nodes"] = static_cast<double>(e.world().nodeCount());
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// Reads and removes "--tweens N" and "--timers M" from the command line; 0 when absent.
+long takeCount(int& argc, char** argv, const char* flag) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], flag) != 0) continue;
+    const long value = std::strtol(argv[i + 1], nullptr, 10);
+    for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+    argc -= 2;
+    return value < 0 ? 0 : value;
+  }
+  return -1;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const long tweens = takeCount(argc, argv, "--tweens");
+  const long timers = takeCount(argc, argv, "--timers");
+  auto* bench = benchmark::RegisterBenchmark("BM_EngineFrame", BM_EngineFrame);
+  if (tweens >= 0 || timers >= 0) bench->Args({std::max(0L, tweens), std::max(0L, timers)});
+  else bench->ArgsProduct({{2000, 8000}, {0, 50, 200}});
+  bench->ArgNames({"tweens", "timers"})->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,6 +10,13 @@
 //       time, the CPU of each drawn frame of the round (update, prepare, draw, present), the
 //       last S seconds as the idle stretch (frames drawn, CPU), and the peak resident memory.
 //       --cards40 plays level L with a board of 40 cards (written into a copy of the assets).
+//   launch_bench compare [--runs N] [--renderer gpu|software] [--level L] [--seconds S] [--idle S]
+//       the floor program (floor_window: plain SDL2, the same window flags and render path, a
+//       full-window background and 40 card textures) and the game, run alternately A B A B:
+//       exec to first frame warm and on a first launch (empty data folder), peak memory of a
+//       40-card round, CPU of all threads per animated frame, CPU and frames drawn while still;
+//       prints the table with the game / floor ratios. Run it under Xvfb (--video x11).
+//       --game-chooses: the game gets no --renderer and picks its path itself.
 //   common: --binary PATH  --records PATH  --assets DIR  --size WxH  --video DRIVER (default
 //       dummy: SDL's software renderer, no display) --keep (leave the run folders)
 //
@@ -42,6 +49,9 @@ using nlohmann::json;
 #ifndef TARNVALE_RECORDS
 #define TARNVALE_RECORDS "tarnvale-records"
 #endif
+#ifndef TARNVALE_FLOOR
+#define TARNVALE_FLOOR "floor_window"
+#endif
 #ifndef TARNVALE_ASSETS
 #define TARNVALE_ASSETS "assets"
 #endif
@@ -70,6 +80,9 @@ struct Options {
   std::string assets = TARNVALE_ASSETS;
   std::string size = "540x960";
   std::string video = "dummy";
+  std::string renderer = "software";
+  bool rendererFlag = true;  ///< compare: tell the game the path (off: it chooses, or is older than the flag)
+  std::string floor = TARNVALE_FLOOR;
   bool keep = false;
 };
 
@@ -367,10 +380,158 @@ int roundRun(const Options& o, const fs::path& root) {
   return 0;
 }
 
+// Runs the floor program; its figures and the fork moment.
+std::optional<json> launchFloor(const Options& o, double animate, const fs::path& out, int64_t& forkedAt) {
+  std::vector<std::string> args = {o.floor,
+                                   "--size",
+                                   o.size,
+                                   "--renderer",
+                                   o.renderer,
+                                   "--animate",
+                                   std::to_string(animate),
+                                   "--idle",
+                                   std::to_string(o.idle),
+                                   "--out",
+                                   out.string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  fs::remove(out);
+  forkedAt = now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", o.video.c_str(), 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return std::nullopt;
+  std::ifstream in(out);
+  if (!in) return std::nullopt;
+  return json::parse(in, nullptr, false);
+}
+
+struct Side {
+  Figures warm, first, peak, animated, idleCpu, idleDrawn;
+};
+
+void row(const char* what, const Figures& game, const Figures& floor, const char* unit, const std::string& target) {
+  const double g = game.values.empty() ? 0 : game.at(0.5), f = floor.values.empty() ? 0 : floor.at(0.5);
+  std::printf("| %-44s | %9.2f | %9.2f | %6.2f | %-22s |\n", (std::string(what) + " (" + unit + ")").c_str(), g, f,
+              f > 0 ? g / f : 0, target.c_str());
+}
+
+int compare(const Options& o, const fs::path& root) {
+  const std::string assets = fortyCardAssets(o, root).string();
+  const fs::path save = root / "save";
+  writeSave(o, save);
+  Side game, floor;
+  for (int i = 0; i <= o.runs; ++i) {
+    // A: the floor.
+    int64_t forkedAt = 0;
+    const auto f = launchFloor(o, o.seconds - o.idle, root / "floor.json", forkedAt);
+    if (!f || f->is_discarded()) {
+      std::fprintf(stderr, "run %d: the floor program wrote nothing (is %s built?)\n", i, o.floor.c_str());
+      return 1;
+    }
+    // B: the game, warm (the data folder of the run before) and on a first launch.
+    int status = 0;
+    int64_t warmFork = 0, coldFork = 0;
+    std::vector<std::string> renderer = {"--renderer", o.renderer};
+    if (!o.rendererFlag) renderer.clear();
+    auto startArgs = [&](const fs::path& data) {
+      std::vector<std::string> a = {"--data-dir", data.string(), "--assets", o.assets, "--exit-after-first-frame"};
+      a.insert(a.end(), renderer.begin(), renderer.end());
+      return a;
+    };
+    const fs::path cold = root / ("cold" + std::to_string(i));
+    const auto c = launch(o, startArgs(cold), root / "cold.json", coldFork, status);
+    const auto w = launch(o, startArgs(root / "warm"), root / "warm.json", warmFork, status);
+    // B: the game's 40-card round, then still.
+    const fs::path data = root / ("round" + std::to_string(i));
+    fs::remove_all(data);
+    fs::copy(save, data, fs::copy_options::recursive);
+    if (fs::exists(root / "warm" / "cache"))
+      fs::copy(root / "warm" / "cache", data / "cache", fs::copy_options::recursive);
+    std::vector<std::string> args = {"--data-dir", data.string(), "--assets",   assets,    "--press",
+                                     kPlayButton,  "--press",     kStreakClose, "--press", kStartButton};
+    for (int d = 0; d < o.draws; ++d) args.insert(args.end(), {"--press", kStock});
+    args.insert(args.end(), {"--quit-after", std::to_string(o.seconds)});
+    args.insert(args.end(), renderer.begin(), renderer.end());
+    int64_t roundFork = 0;
+    const auto r = launch(o, args, root / "round.json", roundFork, status);
+    if (!c || !w || !r || c->is_discarded() || w->is_discarded() || r->is_discarded()) {
+      std::fprintf(stderr, "run %d: the game wrote no stats (exit status %d)\n", i, status);
+      return 1;
+    }
+    if (i == 0) continue;  // warms the page cache and the data folder
+    const double floorFirst = static_cast<double>((*f)["first_shown_ns"].get<int64_t>() - forkedAt) / 1e6;
+    floor.warm.add(floorFirst);
+    floor.first.add(floorFirst);  // the floor keeps nothing between launches
+    floor.peak.add((*f)["peak_rss_kib"].get<double>() / 1024);
+    floor.animated.add((*f)["animated_cpu_ns"].get<double>() / 1e6 /
+                       std::max(1.0, (*f)["animated_frames"].get<double>()));
+    floor.idleCpu.add((*f)["idle_cpu_ns"].get<double>() / 1e6 / (*f)["idle_seconds"].get<double>());
+    floor.idleDrawn.add(0);
+    const Timeline tw(*w), tc(*c), tr(*r);
+    if (const auto* first = tw.firstShownAfter(0))
+      game.warm.add(static_cast<double>(first->at("shown_at") - warmFork) / 1e6);
+    if (const auto* first = tc.firstShownAfter(0))
+      game.first.add(static_cast<double>(first->at("shown_at") - coldFork) / 1e6);
+    game.peak.add(static_cast<double>(tr.peakKiB) / 1024);
+    const auto built = tr.event("scene", "GameScene");
+    const auto* roundFirst = built ? tr.firstShownAfter(*built) : nullptr;
+    if (!roundFirst) {
+      std::fprintf(stderr, "run %d: the round was never drawn\n", i);
+      return 1;
+    }
+    const int64_t end = tr.frames.back().at("at");
+    const int64_t idleFrom = end - static_cast<int64_t>(o.idle * 1e9);
+    const std::map<std::string, int64_t>* lastDrawn = nullptr;
+    const std::map<std::string, int64_t>* beforeIdle = nullptr;
+    int drawn = 0, idleDrawn = 0;
+    for (const auto& fr : tr.frames) {
+      if (fr.at("at") < idleFrom) beforeIdle = &fr;
+      if (fr.at("at") <= roundFirst->at("at") || !fr.at("drew")) continue;
+      if (fr.at("at") < idleFrom) {
+        ++drawn;
+        lastDrawn = &fr;
+      } else {
+        ++idleDrawn;
+      }
+    }
+    if (lastDrawn && drawn > 0)
+      game.animated.add(static_cast<double>(lastDrawn->at("process_cpu") - roundFirst->at("process_cpu")) / 1e6 /
+                        drawn);
+    if (beforeIdle) {
+      const double wall = static_cast<double>(end - beforeIdle->at("at")) / 1e9;
+      const double cpu = static_cast<double>(tr.frames.back().at("process_cpu") - beforeIdle->at("process_cpu")) / 1e6;
+      game.idleCpu.add(wall > 0 ? cpu / wall : 0);
+    }
+    game.idleDrawn.add(idleDrawn);
+  }
+  const double peakTarget = o.size == "540x960" ? floor.peak.at(0.5) + 30 : 60;
+  std::printf("game beside the floor, %s path, %s, video %s, %d runs A B A B, load average %.2f at the end\n",
+              o.renderer.c_str(), o.size.c_str(), o.video.c_str(), o.runs, loadAverage());
+  std::printf("| %-44s | %9s | %9s | %6s | %-22s |\n", "measure", "game", "floor", "ratio", "target");
+  std::printf("|---|---|---|---|---|\n");
+  row("exec -> first frame, warm", game.warm, floor.warm, "ms", "<= 1.2x");
+  row("exec -> first frame, first launch", game.first, floor.first, "ms", "<= 1.5x");
+  char peak[64];
+  std::snprintf(peak, sizeof peak, "<= %.0f MiB", peakTarget);
+  row("peak memory, 40-card round + still", game.peak, floor.peak, "MiB", peak);
+  row("CPU per animated frame, all threads", game.animated, floor.animated, "ms", "<= 1.3x");
+  row("idle CPU, nothing moving", game.idleCpu, floor.idleCpu, "ms per s", "<= 1.2x");
+  row("frames drawn while still", game.idleDrawn, floor.idleDrawn, "frames", "0");
+  return 0;
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: launch_bench startup [--runs N] [--cold] [common]\n"
                "       launch_bench round [--runs N] [--level L] [--cards40] [--draws K] [--seconds S] [--idle S] "
+               "[common]\n"
+               "       launch_bench compare [--runs N] [--renderer gpu|software] [--level L] [--seconds S] [--idle S] "
                "[common]\n"
                "common: --binary PATH --records PATH --assets DIR --size WxH --video DRIVER --keep\n");
   return 2;
@@ -381,7 +542,7 @@ int usage() {
 int main(int argc, char** argv) {
   Options o;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || (args[0] != "startup" && args[0] != "round")) return usage();
+  if (args.empty() || (args[0] != "startup" && args[0] != "round" && args[0] != "compare")) return usage();
   o.mode = args[0];
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -403,6 +564,9 @@ int main(int argc, char** argv) {
       else if (a == "--size") o.size = value();
       else if (a == "--video") o.video = value();
       else if (a == "--keep") o.keep = true;
+      else if (a == "--renderer") o.renderer = value();
+      else if (a == "--floor") o.floor = value();
+      else if (a == "--game-chooses") o.rendererFlag = false;
       else return usage();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "launch_bench: %s (%s)\n", a.c_str(), e.what());
@@ -417,7 +581,7 @@ int main(int argc, char** argv) {
   const fs::path root = pattern;
   int rc = 1;
   try {
-    rc = o.mode == "startup" ? startup(o, root) : roundRun(o, root);
+    rc = o.mode == "startup" ? startup(o, root) : o.mode == "round" ? roundRun(o, root) : compare(o, root);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "launch_bench: %s\n", e.what());
   }

@@ -6,6 +6,7 @@
 // screenshot or the headless script. It never touches the game's records or globals.
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -54,6 +55,10 @@ void loadSounds(engine::AudioDevice& device) {
                    std::to_string(std::lround(report.milliseconds)) + " ms");
 }
 
+// Set when the window closes: the sound thread stops making clips nobody will hear, so the
+// game exits at once instead of waiting for its music.
+std::atomic<bool> g_soundStop{false};
+
 // The window's sound: SDL2_mixer (else the silent device) with every clip of the game, made
 // off the UI thread; the log line waits for the hand-over, since the log is the UI thread's.
 engine::DeferredAudioDevice::Arrival openSound() {
@@ -65,7 +70,7 @@ engine::DeferredAudioDevice::Arrival openSound() {
     a.note = "no sound device (" + why + "): the game runs silent";
     a.device = std::make_unique<engine::HeadlessAudioDevice>();
   }
-  for (tarnvale::SoundClip& clip : tarnvale::SoundBank::makeAll())
+  for (tarnvale::SoundClip& clip : tarnvale::SoundBank::makeAllUnlessStopped(g_soundStop))
     a.clips.push_back({"Audios/" + clip.name, clip.sampleRate, std::move(clip.samples)});
   // SDL keeps per-thread state for threads it did not make; this one ends here.
   SDL_TLSCleanup();
@@ -139,6 +144,7 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
   tarnvale::setAppQuit([] { frontend::requestQuit(); });
   const int rc = frontend::runWindow(engine, o, stats.get());
   tarnvale::setAppQuit({});
+  g_soundStop = true;
   device.waitUntilReady();
   if (stats && !stats->write(*o.frameStats)) return rc == 0 ? 1 : rc;
   return rc;

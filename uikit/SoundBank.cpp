@@ -539,7 +539,7 @@ const std::map<std::string, Recipe>& fixedRecipes() {
 
 // The music: eight bars of slow, soft chords with an arpeggio on top and a plain bass,
 // rendered with wrap-around so the last bar rings into the first and the loop has no seam.
-SoundClip makeMusic() {
+SoundClip makeMusic(const std::atomic<bool>* stop) {
   constexpr float kBar = 3.0f;  // 80 beats a minute, four beats a bar
   constexpr int kBars = 8;
   Buffer b(kBar * kBars, kMusicRate);
@@ -558,6 +558,7 @@ SoundClip makeMusic() {
       {G4 - 12, {D4, G4, B4}},
   }};
   for (int bar = 0; bar < kBars; ++bar) {
+    if (stop && stop->load()) break;  // the game is closing: a part of a tune nobody hears
     const float t0 = kBar * static_cast<float>(bar);
     const Harmony& h = bars[static_cast<size_t>(bar)];
     for (float n : h.chordNotes) {
@@ -621,7 +622,7 @@ const std::vector<std::string>& SoundBank::soundNames() {
 }
 
 std::optional<SoundClip> SoundBank::make(const std::string& name) {
-  if (name == kMusicName) return makeMusic();
+  if (name == kMusicName) return makeMusic(nullptr);
   const auto recipe = recipeFor(name);
   if (!recipe) return std::nullopt;
   Buffer b(recipe->seconds);
@@ -635,15 +636,15 @@ namespace {
 
 // Every effect and the music. The music and two halves of the effects are made on three
 // threads at once (each clip is independent), which more than halves the start-up wait.
-std::vector<SoundClip> makeEverything() {
+std::vector<SoundClip> makeEverything(const std::atomic<bool>* stop) {
   const std::vector<std::string>& names = SoundBank::soundNames();
   const size_t half = names.size() / 2;
-  auto range = [&names](size_t from, size_t to) {
+  auto range = [&names, stop](size_t from, size_t to) {
     std::vector<SoundClip> out;
-    for (size_t i = from; i < to; ++i) out.push_back(*SoundBank::make(names[i]));
+    for (size_t i = from; i < to && !(stop && stop->load()); ++i) out.push_back(*SoundBank::make(names[i]));
     return out;
   };
-  auto music = std::async(std::launch::async, makeMusic);
+  auto music = std::async(std::launch::async, makeMusic, stop);
   auto firstHalf = std::async(std::launch::async, range, size_t{0}, half);
   std::vector<SoundClip> clips = range(half, names.size());
   std::vector<SoundClip> first = firstHalf.get();
@@ -654,7 +655,9 @@ std::vector<SoundClip> makeEverything() {
 
 }  // namespace
 
-std::vector<SoundClip> SoundBank::makeAll() { return makeEverything(); }
+std::vector<SoundClip> SoundBank::makeAll() { return makeEverything(nullptr); }
+
+std::vector<SoundClip> SoundBank::makeAllUnlessStopped(const std::atomic<bool>& stop) { return makeEverything(&stop); }
 
 std::vector<std::string> SoundBank::clipPaths() {
   std::vector<std::string> paths;
@@ -666,7 +669,7 @@ std::vector<std::string> SoundBank::clipPaths() {
 SoundBank::Report SoundBank::registerAll(engine::AudioDevice& device) {
   const auto start = std::chrono::steady_clock::now();
   Report report;
-  for (const SoundClip& clip : makeEverything())
+  for (const SoundClip& clip : makeEverything(nullptr))
     if (device.addClip(std::string("Audios/") + clip.name, clip.samples, clip.sampleRate)) ++report.clips;
   report.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return report;
@@ -680,7 +683,7 @@ bool SoundBank::writeAll(const std::filesystem::path& dir) {
     return false;
   }
   bool ok = true;
-  for (const SoundClip& clip : makeEverything()) {
+  for (const SoundClip& clip : makeEverything(nullptr)) {
     const auto file = dir / (clip.name + ".wav");
     if (!engine::audio::writeWav(file, clip.samples, clip.sampleRate)) {
       engine::logWarn("cannot write " + file.string());

@@ -5,6 +5,7 @@
 // path the sound player looks up. Depends on engine/audio (synthesiser, WAV) only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -53,6 +54,8 @@ class SoundBank {
   static Report registerAll(engine::AudioDevice& device);
   /// Synthesises every effect and the music (on any thread: it touches no shared state).
   static std::vector<SoundClip> makeAll();
+  /// The same, giving up soon once `stop` is set, with what it has made (the game is closing).
+  static std::vector<SoundClip> makeAllUnlessStopped(const std::atomic<bool>& stop);
   /// The resource path of every clip registerAll registers ("Audios/" + name).
   static std::vector<std::string> clipPaths();
   /// Writes every effect and the music as NAME.wav into `dir` (created when missing);

@@ -117,6 +117,13 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
         return std::nullopt;
       }
       o.presses.push_back(v);
+    } else if (flag == "--renderer") {
+      if (!value(v)) return std::nullopt;
+      o.renderer = parseRenderPath(v);
+      if (!o.renderer) {
+        error = "--renderer wants gpu, software or auto, not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {
@@ -169,6 +176,8 @@ std::string launchUsage() {
          "  --dump                 with --headless: print the scene tree as JSON at the end\n"
          "  --write-sounds DIR     write every sound of the game as a WAV file and exit\n"
          "  --demo                 show the renderer's test scene instead of the game\n"
+         "  --renderer PATH        gpu, software or auto (default; also TARNVALE_RENDERER): auto draws in\n"
+         "                         software where OpenGL is only a rasteriser on the CPU\n"
          "measurement runs of the window (see bench/launch_bench):\n"
          "  --frame-stats FILE     write the run's timeline at exit: scene changes, presses, each frame's\n"
          "                         CPU split into update, prepare, draw and present, and peak memory\n"

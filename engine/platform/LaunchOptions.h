@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/RenderChoice.h"
+
 namespace engine {
 
 struct LaunchOptions {
@@ -27,6 +29,8 @@ struct LaunchOptions {
   bool dump = false;                       ///< --dump: the tree as JSON after the script
   std::optional<std::string> writeSounds;  ///< --write-sounds DIR
   bool demo = false;                       ///< --demo: the renderer's test scene instead of the game
+  /// --renderer gpu|software|auto; without the flag the TARNVALE_RENDERER setting, else auto.
+  std::optional<RenderPath> renderer;
   bool help = false;
 
   // Measurement runs of the window (bench/launch_bench drives these).

@@ -245,6 +245,7 @@ void Resources::registerSound(const std::string& path, std::shared_ptr<const Sou
 void Resources::putText(const std::string& path, std::string content) {
   memoryTexts_[path] = std::move(content);
   jsonCache_.erase(path);
+  ++textGeneration_;
 }
 
 bool Resources::hasText(const std::string& path) const {
@@ -269,6 +270,7 @@ std::string Resources::sourceName(const std::string& path) const {
 
 void Resources::clearCache() {
   jsonCache_.clear();
+  ++textGeneration_;
   // Found sprites stay: images keep pointers to them. Misses are forgotten so that a file
   // added since is found.
   std::erase_if(spriteCache_, [](const auto& entry) { return !entry.second.has_value(); });

@@ -62,6 +62,9 @@ class Resources {
 
   /// Forgets cached documents and sprites that were missing (after assets changed on disk).
   void clearCache();
+  /// Changes whenever a text asset may have changed (putText, clearCache): what was made
+  /// from the texts before is to be made again.
+  uint64_t textGeneration() const { return textGeneration_; }
 
   /// Writes `line` as a warning the first time `key` is reported. Used for missing and
   /// malformed resources so that a frame loop does not repeat the same line.
@@ -77,6 +80,7 @@ class Resources {
   std::map<std::string, std::optional<SpriteInfo>> spriteCache_;
   std::map<std::string, std::shared_ptr<const SoundClip>> sounds_;
   std::set<std::string> reported_;
+  uint64_t textGeneration_ = 0;
 };
 
 /// Native size of an SVG document from its width/height attributes (or its viewBox);

@@ -435,21 +435,36 @@ bool Templates::hasComponentType(const std::string& type) {
   return kBuiltinKeys.count(type) != 0 || factories().count(type) != 0;
 }
 
+struct Templates::Parsed {
+  uint64_t generation = 0;  ///< Resources::textGeneration() it was read in
+  NodeDesc root;
+};
+
+Templates::Templates(Engine& engine) : engine_(engine) {}
+
+Templates::~Templates() = default;
+
 Node* Templates::instantiate(const std::string& path, Node* parent) {
   Resources& resources = engine_.resources();
-  const json* description = resources.json(path);  // a missing or malformed file is logged there
-  if (!description) return nullptr;
-  NodeDesc root;
-  std::string error;
-  if (!Parser(resources).node(*description, root, "", 0, error)) {
-    resources.warnOnce("template:" + path,
-                       "malformed template \"" + path + "\" in " + resources.sourceName(path) + ": " + error);
-    return nullptr;
+  std::unique_ptr<Parsed>& parsed = parsed_[path];
+  if (!parsed || parsed->generation != resources.textGeneration()) {
+    parsed.reset();
+    const json* description = resources.json(path);  // a missing or malformed file is logged there
+    if (!description) return nullptr;
+    auto fresh = std::make_unique<Parsed>();
+    fresh->generation = resources.textGeneration();
+    std::string error;
+    if (!Parser(resources).node(*description, fresh->root, "", 0, error)) {
+      resources.warnOnce("template:" + path,
+                         "malformed template \"" + path + "\" in " + resources.sourceName(path) + ": " + error);
+      return nullptr;
+    }
+    if (fresh->root.name.empty()) fresh->root.name = Parser::lastPart(path);
+    parsed = std::move(fresh);
   }
-  if (root.name.empty()) root.name = Parser::lastPart(path);
   const std::string source = "\"" + path + "\"";
   Builder builder{engine_, engine_.world(), source, {}};
-  Node* node = builder.nodes(root, parent);
+  Node* node = builder.nodes(parsed->root, parent);
   builder.addAll();  // once every node exists, so that awake() can find the whole tree
   return node;
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +26,8 @@ using ComponentFactory = std::function<Component*(Node& node, const nlohmann::js
 
 class Templates {
  public:
-  explicit Templates(Engine& engine) : engine_(engine) {}
+  explicit Templates(Engine& engine);
+  ~Templates();
 
   /// Registers a component type for every template of the process ("WinLayer"). A later
   /// registration of the same name replaces the earlier one.
@@ -46,7 +49,10 @@ class Templates {
   nlohmann::json describe(const Node& node) const;
 
  private:
+  struct Parsed;
   Engine& engine_;
+  /// Templates read once, by path: a round opens the same windows and cards again and again.
+  std::map<std::string, std::unique_ptr<Parsed>> parsed_;
 };
 
 }  // namespace engine

@@ -12,7 +12,8 @@ NodeHandle::NodeHandle(Node* node) : world_(node ? &node->world() : nullptr), id
 
 Node* NodeHandle::get() const { return world_ ? world_->resolve(id_) : nullptr; }
 
-Node::Node(World& world, NodeId id, std::string name) : world_(&world), id_(id), name_(std::move(name)) {}
+Node::Node(World& world, NodeId id, std::string name)
+    : lag_(&world.tweenLag()), world_(&world), id_(id), name_(std::move(name)) {}
 
 Node::~Node() = default;
 
@@ -91,6 +92,8 @@ void Node::detachFromParent() {
 void Node::setParent(Node* newParent, bool keepWorld) {
   if (newParent == parent_) return;
   if (newParent == this || (newParent && isAncestorOf(newParent))) return;  // would make a cycle
+  catchUpTweens();
+  if (newParent) newParent->catchUpTweens();
   const Affine2D world = worldMatrix();
   const float worldRot = worldRotationZ();
   const float worldZ = worldPosition().z;
@@ -133,6 +136,7 @@ bool Node::activeInHierarchy() const {
 }
 
 Affine2D Node::localMatrix() const {
+  catchUpTweens();
   const float rad = euler_.z * kDegToRad;
   const float c = std::cos(rad), s = std::sin(rad);
   const float sx = scale_.x * std::cos(euler_.y * kDegToRad);
@@ -141,12 +145,14 @@ Affine2D Node::localMatrix() const {
 }
 
 Affine2D Node::worldMatrix() const {
+  catchUpTweens();
   Affine2D m = localMatrix();
   for (const Node* n = parent_; n; n = n->parent_) m = n->localMatrix() * m;
   return m;
 }
 
 Vec3 Node::worldPosition() const {
+  catchUpTweens();
   const Vec2 p = parent_ ? parent_->localToWorld(position_.xy()) : position_.xy();
   float z = position_.z;
   for (const Node* n = parent_; n; n = n->parent_) z += n->position_.z;
@@ -154,6 +160,7 @@ Vec3 Node::worldPosition() const {
 }
 
 void Node::setWorldPosition(Vec3 p) {
+  catchUpTweens();
   Vec2 local = parent_ ? parent_->worldToLocal(p.xy()) : p.xy();
   float z = p.z;
   for (const Node* n = parent_; n; n = n->parent_) z -= n->position_.z;
@@ -161,6 +168,7 @@ void Node::setWorldPosition(Vec3 p) {
 }
 
 float Node::worldRotationZ() const {
+  catchUpTweens();
   float r = 0;
   for (const Node* n = this; n; n = n->parent_) r += n->euler_.z;
   return r;

@@ -19,6 +19,14 @@ class Node;
 class Component;
 class Engine;
 
+/// How the tweens catch a node up inside a frame: while the frame's callbacks run, the
+/// tweens show a callback's time only on nodes that are looked at (the World owns one).
+struct TweenLag {
+  uint32_t epoch = 0;  ///< 0: every tween shows the current time
+  void (*catchUp)(void* owner, Node& n) = nullptr;
+  void* owner = nullptr;
+};
+
 /// Generational id of a node slot in its World.
 struct NodeId {
   uint32_t index = UINT32_MAX;
@@ -92,17 +100,47 @@ class Node {
   bool persistent() const { return persistent_; }
   void setPersistent(bool persistent) { persistent_ = persistent; }
 
+  /// Shows the tweens of this node and its parents at the time of the callback that is
+  /// running (a no-op outside callbacks); every read and write of tweened state calls it.
+  void catchUpTweens() const {
+    if (lag_->epoch != 0 && lag_->epoch != lagSeen_) lag_->catchUp(lag_->owner, const_cast<Node&>(*this));
+  }
+
   // --- transform (local, in the parent's space; canvas points, y up) ---------------------
-  Vec3 localPosition() const { return position_; }
-  void setLocalPosition(Vec3 p) { position_ = p; }
-  void setLocalPosition(float x, float y) { position_ = {x, y, position_.z}; }
+  Vec3 localPosition() const {
+    catchUpTweens();
+    return position_;
+  }
+  void setLocalPosition(Vec3 p) {
+    catchUpTweens();
+    position_ = p;
+  }
+  void setLocalPosition(float x, float y) {
+    catchUpTweens();
+    position_ = {x, y, position_.z};
+  }
   /// Euler angles in degrees. z turns in the screen plane; x and y turn out of it and draw
   /// as a squeeze (cosine) of the node's height and width.
-  Vec3 localEuler() const { return euler_; }
-  void setLocalEuler(Vec3 e) { euler_ = e; }
-  Vec3 localScale() const { return scale_; }
-  void setLocalScale(Vec3 s) { scale_ = s; }
-  void setLocalScale(float uniform) { scale_ = {uniform, uniform, 1}; }
+  Vec3 localEuler() const {
+    catchUpTweens();
+    return euler_;
+  }
+  void setLocalEuler(Vec3 e) {
+    catchUpTweens();
+    euler_ = e;
+  }
+  Vec3 localScale() const {
+    catchUpTweens();
+    return scale_;
+  }
+  void setLocalScale(Vec3 s) {
+    catchUpTweens();
+    scale_ = s;
+  }
+  void setLocalScale(float uniform) {
+    catchUpTweens();
+    scale_ = {uniform, uniform, 1};
+  }
 
   /// Size of the node's rectangle in its own units (images: native sprite size by default).
   Vec2 size() const { return size_; }
@@ -112,9 +150,18 @@ class Node {
   void setPivot(Vec2 p) { pivot_ = p; }
 
   /// Colour of the node's own picture or text, including alpha (not inherited).
-  Color color() const { return color_; }
-  void setColor(Color c) { color_ = c; }
-  void setAlpha(float a) { color_.a = a; }
+  Color color() const {
+    catchUpTweens();
+    return color_;
+  }
+  void setColor(Color c) {
+    catchUpTweens();
+    color_ = c;
+  }
+  void setAlpha(float a) {
+    catchUpTweens();
+    color_.a = a;
+  }
 
   /// Local-to-parent map in 2D (position, z-rotation, scale and the out-of-plane squeeze).
   Affine2D localMatrix() const;
@@ -162,9 +209,17 @@ class Node {
 
  private:
   friend class World;
+  friend class TweenManager;
   void attach(std::unique_ptr<Component> component);
   void detachFromParent();
 
+  // What a tween reads and writes every frame comes first, in one cache line.
+  TweenLag* lag_;
+  mutable uint32_t lagSeen_ = 0;  ///< lag epoch this node and its parents were caught up in
+  Vec3 position_{};
+  Vec3 euler_{};
+  Vec3 scale_{1, 1, 1};
+  Color color_{};
   World* world_;
   NodeId id_;
   std::string name_;
@@ -173,12 +228,8 @@ class Node {
   bool active_ = true;
   bool persistent_ = false;
   bool destroyPending_ = false;
-  Vec3 position_{};
-  Vec3 euler_{};
-  Vec3 scale_{1, 1, 1};
   Vec2 size_{0, 0};
   Vec2 pivot_{0.5f, 0.5f};
-  Color color_{};
   std::vector<std::unique_ptr<Component>> components_;
 };
 

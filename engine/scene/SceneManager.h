@@ -61,6 +61,12 @@ class SceneManager {
   std::string current() const { return current_; }
   /// A change or a background load is pending.
   bool loading() const { return !pendingSync_.empty() || pendingAsync_ != nullptr; }
+  /// A change or a load moves on by itself in the next frames (a load held back at 0.9,
+  /// waiting for the player, does not): a still screen must keep stepping.
+  bool advancing() const {
+    return !pendingSync_.empty() ||
+           (pendingAsync_ && (pendingAsync_->progress() < 0.9f || pendingAsync_->allowSceneActivation()));
+  }
 
   /// Frame hook, called by the engine after the sweep of destroyed nodes.
   void endOfFrame();

@@ -47,6 +47,8 @@ class World {
   void updateComponents(float dt);
   /// Frees nodes marked for destruction, calling their components' onDestroy().
   void sweepDestroyed();
+  /// The tweens' catch-up hook, shared by every node of this world (see Node::catchUpTweens).
+  TweenLag& tweenLag() { return tweenLag_; }
   /// Number of live (not yet swept) nodes.
   size_t nodeCount() const { return liveCount_; }
 
@@ -63,6 +65,7 @@ class World {
   void noteComponentAdded(Component* c);
 
   Engine* engine_;
+  TweenLag tweenLag_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<Node*> roots_;

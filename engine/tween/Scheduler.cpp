@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -78,6 +79,14 @@ size_t Scheduler::pendingCount() const {
     for (const Call& call : *list)
       if (!call.dead && alive(call)) ++n;
   return n;
+}
+
+double Scheduler::secondsToNextCall() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto* list : {&calls_, &pending_})
+    for (const Call& call : *list)
+      if (!call.dead && alive(call)) next = std::min(next, std::max(0.0, call.due - now_));
+  return next;
 }
 
 void Scheduler::advance(float dt) {

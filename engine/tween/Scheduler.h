@@ -38,6 +38,9 @@ class Scheduler final : public timed::Source {
   bool isInvoking(const Component* c, const std::string& method = {}) const;
   /// Pending calls of every component.
   size_t pendingCount() const;
+  /// Game seconds until the earliest pending call is due (0 when one is due now); infinity
+  /// when none is pending. A still screen sleeps that long.
+  double secondsToNextCall() const;
   /// Advances the scheduler alone (Engine::step uses advanceTimedWork).
   void advance(float dt);
 

@@ -215,6 +215,11 @@ class alignas(64) Tween {
   bool completeAfterFire_ = false;
   bool dirty_ = false;
   bool listed_ = false;  ///< in the manager's list of playing tweens
+
+  // the manager's index by node and its catch-up inside a frame
+  uint32_t nodePrev_ = kNone;  ///< neighbours among the tweens on node_, in creation order
+  uint32_t nodeNext_ = kNone;
+  uint32_t shownEpoch_ = 0;  ///< top level: the manager's lag epoch it was last shown in
 };
 
 // --- TweenHandle ---------------------------------------------------------------------------

@@ -25,12 +25,16 @@ void setComponent(Vec3& v, int i, float f) { (i == 0 ? v.x : i == 1 ? v.y : v.z)
 
 TweenManager::TweenManager(World& world) : world_(world) {
   listener_ = world_.addDestroyListener([this](Node& n) { onNodeDestroyed(n); });
+  world_.tweenLag() = {0, &TweenManager::catchUpHook, this};
   active_.reserve(256);
   pending_.reserve(64);
   due_.reserve(64);
 }
 
-TweenManager::~TweenManager() { world_.removeDestroyListener(listener_); }
+TweenManager::~TweenManager() {
+  world_.removeDestroyListener(listener_);
+  if (world_.tweenLag().owner == this) world_.tweenLag() = {};
+}
 
 Random& TweenManager::random() {
   if (world_.hasEngine()) return world_.engine().random();
@@ -63,6 +67,7 @@ Tween& TweenManager::create(Tween::Kind kind, Node* target, float dur) {
   if (target) {
     t.bound_ = true;
     t.node_ = target->destroyPending() ? nullptr : target;  // a dying node's tweens end at once
+    if (t.node_) linkNode(t);
   }
   t.duration_ = std::isfinite(dur) ? std::max(0.0f, dur) : 0.0;
   t.startTime_ = now_;
@@ -270,7 +275,9 @@ int TweenManager::killWhere(Pred pred, bool complete) {
     for (const auto* list : {&active_, &pending_})
       for (uint32_t i : *list) {
         Tween& t = *at(i);
-        if (t.parent_ == Tween::kNone && t.isActive() && pred(t)) {
+        if (t.parent_ != Tween::kNone || !t.isActive() || !pred(t)) continue;
+        current(t);
+        if (t.isActive()) {
           finish(t, Tween::State::Killed);
           ++count;
         }
@@ -282,7 +289,9 @@ int TweenManager::killWhere(Pred pred, bool complete) {
   for (const auto* list : {&active_, &pending_})
     for (uint32_t i : *list) {
       Tween& t = *at(i);
-      if (t.parent_ == Tween::kNone && t.isActive() && pred(t)) hits.emplace_back(i, t.generation_);
+      if (t.parent_ != Tween::kNone || !t.isActive() || !pred(t)) continue;
+      current(t);
+      if (t.isActive()) hits.emplace_back(i, t.generation_);
     }
   for (auto [index, generation] : hits)
     if (Tween* t = resolve(index, generation)) {
@@ -294,10 +303,13 @@ int TweenManager::killWhere(Pred pred, bool complete) {
 
 template <class Pred>
 bool TweenManager::anyWhere(Pred pred) const {
+  auto* self = const_cast<TweenManager*>(this);  // catching up changes what is shown, not what runs
   for (const auto* list : {&active_, &pending_})
     for (uint32_t i : *list) {
-      const Tween& t = *at(i);
-      if (t.parent_ == Tween::kNone && t.isActive() && pred(t)) return true;
+      Tween& t = *at(i);
+      if (t.parent_ != Tween::kNone || !t.isActive() || !pred(t)) continue;
+      self->current(t);
+      if (t.isActive()) return true;
     }
   return false;
 }
@@ -306,14 +318,44 @@ int TweenManager::kill(const std::string& id, bool complete) {
   return killWhere([&](const Tween& t) { return t.id_ == id; }, complete);
 }
 
+template <class Pred>
+int TweenManager::killOnNode(Node* n, Pred pred, bool complete) {
+  const NodeList* list = n ? listOf(n) : nullptr;
+  if (!list) return 0;
+  // Only the node's own tweens are looked at: killing a card's tweens does not walk the pool.
+  std::vector<Due> hits;  // index and generation, in creation order
+  int count = 0;
+  for (uint32_t i = list->head; i != kNoTween;) {
+    Tween& t = *at(i);
+    i = t.nodeNext_;
+    if (t.parent_ != Tween::kNone || t.node_ != n || !pred(t)) continue;
+    current(t);
+    if (!t.isActive()) continue;
+    if (complete) {
+      hits.push_back({0, t.serial_, t.index_, t.generation_});
+    } else {
+      finish(t, Tween::State::Killed);
+      ++count;
+    }
+  }
+  if (!complete) return count;
+  std::sort(hits.begin(), hits.end(), [](const Due& a, const Due& b) { return a.serial < b.serial; });
+  for (const Due& h : hits)
+    if (Tween* t = resolve(h.index, h.generation)) {
+      killTween(*t, true);
+      ++count;
+    }
+  return count;
+}
+
 int TweenManager::kill(Node* n, bool complete) {
-  if (!n) return 0;
-  return killWhere([&](const Tween& t) { return t.bound_ && t.node_ == n; }, complete);
+  return killOnNode(
+      n, [](const Tween&) { return true; }, complete);
 }
 
 int TweenManager::kill(Node* n, const std::string& id, bool complete) {
-  if (!n) return 0;
-  return killWhere([&](const Tween& t) { return t.bound_ && t.node_ == n && t.id_ == id; }, complete);
+  return killOnNode(
+      n, [&](const Tween& t) { return t.id_ == id; }, complete);
 }
 
 bool TweenManager::isTweening(const std::string& id) const {
@@ -321,16 +363,27 @@ bool TweenManager::isTweening(const std::string& id) const {
 }
 
 bool TweenManager::isTweening(Node* n) const {
-  if (!n) return false;
-  return anyWhere([&](const Tween& t) { return t.bound_ && t.node_ == n; });
+  auto* self = const_cast<TweenManager*>(this);  // catching up changes what is shown, not what runs
+  const NodeList* list = n ? self->listOf(n) : nullptr;
+  if (!list) return false;
+  for (uint32_t i = list->head; i != kNoTween; i = at(i)->nodeNext_) {
+    Tween& t = *at(i);
+    if (t.parent_ != Tween::kNone || t.node_ != n) continue;
+    self->current(t);
+    if (t.isActive()) return true;
+  }
+  return false;
 }
 
 size_t TweenManager::activeCount() const {
   size_t count = 0;
+  auto* self = const_cast<TweenManager*>(this);
   for (const auto* list : {&active_, &pending_})
     for (uint32_t i : *list) {
-      const Tween& t = *at(i);
-      if (t.parent_ == Tween::kNone && t.isActive()) ++count;
+      Tween& t = *at(i);
+      if (t.parent_ != Tween::kNone || !t.isActive()) continue;
+      self->current(t);
+      if (t.isActive()) ++count;
     }
   return count;
 }
@@ -352,6 +405,8 @@ void TweenManager::killTween(Tween& t, bool complete) {
     return;
   }
   if (!t.isActive()) return;
+  current(t);  // it stops where it is at the running callback's time
+  if (!t.isActive()) return;
   if (!complete) {
     finish(t, Tween::State::Killed);
   } else if (t.firing_) {
@@ -363,13 +418,89 @@ void TweenManager::killTween(Tween& t, bool complete) {
 }
 
 void TweenManager::onNodeDestroyed(Node& n) {
-  // Every tween, nested ones too: a top-level tween ends, a nested one stops moving.
-  for (uint32_t i = 0; i < poolSize_; ++i) {
+  // The node's own tweens, nested ones too: a top-level tween ends, a nested one stops moving.
+  NodeList* list = listOf(&n);
+  if (!list) return;
+  uint32_t i = list->head;
+  *list = {};
+  while (i != kNoTween) {
     Tween& t = *at(i);
-    if (t.node_ != &n) continue;
+    i = t.nodeNext_;
+    t.nodePrev_ = t.nodeNext_ = kNoTween;
     t.node_ = nullptr;
     if (t.parent_ == Tween::kNone && t.isActive()) finish(t, Tween::State::Killed);
   }
+}
+
+// --- index by node and catch-up -------------------------------------------------------------
+
+TweenManager::NodeList* TweenManager::listOf(const Node* n) {
+  const uint32_t slot = n->id().index;
+  return slot < byNode_.size() ? &byNode_[slot] : nullptr;
+}
+
+void TweenManager::linkNode(Tween& t) {
+  const uint32_t slot = t.node_->id().index;
+  if (slot >= byNode_.size()) byNode_.resize(std::max<size_t>(slot + 1, byNode_.size() * 2));
+  NodeList& list = byNode_[slot];
+  t.nodeNext_ = kNoTween;
+  t.nodePrev_ = list.tail;
+  if (list.tail != kNoTween) at(list.tail)->nodeNext_ = t.index_;
+  else list.head = t.index_;
+  list.tail = t.index_;
+}
+
+void TweenManager::unlinkNode(Tween& t) {
+  if (!t.node_) return;
+  NodeList& list = byNode_[t.node_->id().index];
+  if (t.nodePrev_ != kNoTween) at(t.nodePrev_)->nodeNext_ = t.nodeNext_;
+  else list.head = t.nodeNext_;
+  if (t.nodeNext_ != kNoTween) at(t.nodeNext_)->nodePrev_ = t.nodePrev_;
+  else list.tail = t.nodePrev_;
+  t.nodePrev_ = t.nodeNext_ = kNoTween;
+}
+
+Tween& TweenManager::topOf(Tween& t) {
+  Tween* top = &t;
+  while (top->parent_ != Tween::kNone) top = at(top->parent_);
+  return *top;
+}
+
+void TweenManager::current(Tween& t) {
+  if (!lagging_ || t.shownEpoch_ == epoch_) return;
+  t.shownEpoch_ = epoch_;  // first, so that its own reads and writes of its node do not come back here
+  syncTop(t, now_);
+}
+
+void TweenManager::catchUp(Node& n) {
+  if (n.lagSeen_ == epoch_ || !lagging_) return;
+  n.lagSeen_ = epoch_;
+  // Parents first: a world move reads their placement, a tree fade writes this node's alpha.
+  if (n.parent_) catchUp(*n.parent_);
+  catchUpList(n);
+}
+
+void TweenManager::catchUpList(const Node& n) {
+  const NodeList* list = listOf(&n);
+  if (!list) return;
+  for (uint32_t i = list->head; i != kNoTween;) {
+    Tween& t = *at(i);
+    current(topOf(t));
+    i = t.nodeNext_;  // after: a tween made meanwhile is appended, a destroyed node's list is cut
+  }
+}
+
+void TweenManager::setLagging(bool on) {
+  lagging_ = on;
+  if (on && ++epoch_ == 0) epoch_ = 1;  // 0 means "nothing behind" to the nodes
+  world_.tweenLag().epoch = on ? epoch_ : 0;
+}
+
+bool TweenManager::holdsValue(const Tween& t) const {
+  if (t.kind_ == Tween::Kind::Value) return true;
+  for (const auto& c : t.children_)
+    if (holdsValue(*at(c.index))) return true;
+  return false;
 }
 
 // --- building -------------------------------------------------------------------------------
@@ -453,6 +584,7 @@ void TweenManager::finish(Tween& t, Tween::State how) {
 void TweenManager::release(Tween& t) {
   if (t.state_ == Tween::State::Free) return;
   for (const auto& c : t.children_) release(*at(c.index));
+  unlinkNode(t);
   t.resetForReuse();
   t.listed_ = false;
   ++t.generation_;
@@ -477,6 +609,7 @@ void TweenManager::admit(Tween& t) {
   // An endless loop of nothing would run its callbacks without end within one frame.
   if (t.duration_ <= kTiny && t.loops_ < 0) t.loops_ = 1;
   mark(t, Tween::State::Running);
+  if (holdsValue(t)) eager_.push_back(t.index_);
   t.cursorLoop_ = 0;
   t.cursorEvent_ = 0;
   computeNext(t);
@@ -506,6 +639,11 @@ void TweenManager::admitPending() {
 void TweenManager::computeNext(Tween& t) {
   t.nextAt_ = kInf;
   if (t.state_ != Tween::State::Running) return;
+  computeNextAt(t);
+  if (t.nextAt_ != kInf && t.parent_ == Tween::kNone) timed_.push_back(t.index_);
+}
+
+void TweenManager::computeNextAt(Tween& t) {
   const double base = t.startTime_ + t.delay_;
   const double d = t.duration_;
   const int loops = t.loops_;
@@ -808,6 +946,7 @@ void TweenManager::fire(Tween& t) {
     finish(t, Tween::State::Killed);
     return;
   }
+  t.shownEpoch_ = epoch_;
   showCursor(t);
   if (t.state_ != Tween::State::Running) return;  // a value tween's own apply may have ended it
   if (atCompletion(t)) {
@@ -870,9 +1009,17 @@ void TweenManager::beginFrame(double start, double end) {
   due_.clear();
   admitPending();
   inFrame_ = true;
-  for (uint32_t i : active_) {
+  // Only tweens with a callback ahead are looked at: endless loops without one never are.
+  // An entry may be stale or doubled; the due list keeps only what is due now, and a doubled
+  // entry runs nothing twice (each run takes the tween's next callback, at its own time).
+  if (timed_.size() > 2 * active_.size() + 64) {
+    timed_.clear();
+    for (uint32_t i : active_)
+      if (at(i)->nextAt_ != kInf) timed_.push_back(i);
+  }
+  for (uint32_t i : timed_) {
     Tween& t = *at(i);
-    if (t.state_ == Tween::State::Running && t.nextAt_ <= end) pushDue(t);
+    if (t.state_ == Tween::State::Running && t.parent_ == Tween::kNone && t.nextAt_ <= end) pushDue(t);
   }
 }
 
@@ -900,18 +1047,37 @@ void TweenManager::advanceTo(double time) {
   now_ = time;
   syncedAt_ = time;
   needsSync_ = false;
+  if (inFrame_ && time < frameEnd_) {
+    // A callback's time inside the frame: only what it looks at is brought to that time.
+    setLagging(true);
+    for (size_t i = 0; i < eager_.size(); ++i) current(*at(eager_[i]));
+    return;
+  }
+  setLagging(false);
+  syncAll(time);
+}
+
+void TweenManager::syncAll(double time) {
   // Walking thousands of tweens is bound by memory latency: fetch a few ahead, and the
   // node of the one after next (prefetching a null node is harmless).
-  constexpr size_t kAhead = 6;
+  constexpr size_t kAhead = 10;
+  constexpr size_t kNodeAhead = 5;  // read from a tween fetched kAhead - kNodeAhead steps ago
   const size_t n = active_.size();
+  timed_.clear();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) {
       const char* ahead = reinterpret_cast<const char*>(at(active_[i + kAhead]));
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 64);  // the frame-hot fields span two cache lines
     }
-    if (i + 2 < n) __builtin_prefetch(at(active_[i + 2])->node_);
-    syncTop(*at(active_[i]), time);
+    if (i + kNodeAhead < n) {
+      const char* node = reinterpret_cast<const char*>(at(active_[i + kNodeAhead])->node_);
+      __builtin_prefetch(node);
+      __builtin_prefetch(node + 63);  // the node's tweened fields may straddle two lines
+    }
+    Tween& t = *at(active_[i]);
+    syncTop(t, time);
+    if (t.nextAt_ != kInf && t.state_ == Tween::State::Running) timed_.push_back(t.index_);
   }
 }
 
@@ -928,8 +1094,10 @@ void TweenManager::runNext() {
 void TweenManager::endFrame() {
   admitPending();
   due_.clear();
+  setLagging(false);
   if (sweepNeeded_) {
     sweepNeeded_ = false;
+    std::erase_if(eager_, [this](uint32_t i) { return at(i)->state_ != Tween::State::Running; });
     std::erase_if(active_, [this](uint32_t i) {
       Tween& t = *at(i);
       if (t.state_ == Tween::State::Running) return false;

@@ -15,9 +15,11 @@
 //  - Callbacks due within one frame (tween completions, sequence callbacks, delayed calls
 //    and the scheduler's calls, see advanceTimedWork) run in due-time order, then in
 //    creation order of their top-level tween or scheduled call; callbacks of one sequence
-//    due at the same time run in the order they were added. Before a callback runs, every
-//    tween shows its value at that callback's due time (one pass over the running tweens
-//    per distinct due time, so reading another tween's node in a callback is exact).
+//    due at the same time run in the order they were added. Inside a callback every tween
+//    shows its value at that callback's due time: a node's tweens (and its parents') catch
+//    up the moment its tweened state is read or written (Node::catchUpTweens), value tweens
+//    before every callback, and the whole list once at the frame's end. So a frame costs
+//    one pass over the running tweens however many callback times fall in it.
 //  - Loops run callbacks on forward plays only (not on the backward half of a yoyo).
 //  - No list is changed while it is being walked: new work waits in a pending list and is
 //    taken in between callbacks; kills mark a tween and the frame's end sweeps it.
@@ -158,6 +160,7 @@ class TweenManager final : public timed::Source {
   void release(Tween& t);
   void admit(Tween& t);
   void computeNext(Tween& t);
+  void computeNextAt(Tween& t);
   void pushDue(Tween& t);
   void syncTop(Tween& t, double time);
   void showCursor(Tween& t);
@@ -174,6 +177,27 @@ class TweenManager final : public timed::Source {
   void killTween(Tween& t, bool complete);
   void onNodeDestroyed(Node& n);
 
+  // index by node, and the catch-up of tweens behind the running callback
+  struct NodeList {
+    uint32_t head = kNoTween;
+    uint32_t tail = kNoTween;
+  };
+  static constexpr uint32_t kNoTween = UINT32_MAX;
+  NodeList* listOf(const Node* n);
+  void linkNode(Tween& t);
+  void unlinkNode(Tween& t);
+  Tween& topOf(Tween& t);
+  /// Shows a top-level tween at now_ if it is behind it (inside a frame only).
+  void current(Tween& t);
+  void catchUp(Node& n);
+  void catchUpList(const Node& n);
+  template <class Pred>
+  int killOnNode(Node* n, Pred pred, bool complete);
+  static void catchUpHook(void* self, Node& n) { static_cast<TweenManager*>(self)->catchUp(n); }
+  void setLagging(bool on);
+  bool holdsValue(const Tween& t) const;
+  void syncAll(double time);
+
   World& world_;
   int listener_ = 0;
   std::unique_ptr<Random> ownRandom_;  ///< only for a world without an engine
@@ -185,6 +209,11 @@ class TweenManager final : public timed::Source {
   std::vector<uint32_t> pending_;  ///< made since the last admit
   std::vector<uint32_t> dirty_;    ///< changed settings while running
   std::vector<Due> due_;           ///< min-heap of callbacks due in this frame
+  std::vector<NodeList> byNode_;   ///< by node slot: the tweens on or bound to that node
+  std::vector<uint32_t> timed_;    ///< top-level tweens with a callback ahead (maybe stale or doubled)
+  std::vector<uint32_t> eager_;    ///< top-level tweens holding a value tween (shown at every callback)
+  uint32_t epoch_ = 0;             ///< bumped at every callback time the tweens are behind
+  bool lagging_ = false;           ///< tweens may show an earlier time than now_
   double now_ = 0;
   double frameEnd_ = 0;
   double syncedAt_ = -1;   ///< time the tweens were last shown at

@@ -33,6 +33,9 @@ void Image::setNativeSize() {
   if (info_) node().setSize(info_->size);
 }
 
-void Image::setFillAmount(float f) { fill_ = f >= 0 ? std::min(f, 1.0f) : 0.0f; }  // NaN counts as empty
+void Image::setFillAmount(float f) {
+  node().catchUpTweens();
+  fill_ = f >= 0 ? std::min(f, 1.0f) : 0.0f;  // NaN counts as empty
+}
 
 }  // namespace engine

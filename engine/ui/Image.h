@@ -27,7 +27,10 @@ class Image : public Component {
 
   /// Share of the picture shown, from the left edge, clamped to 0..1.
   void setFillAmount(float f);
-  float fillAmount() const { return fill_; }
+  float fillAmount() const {
+    node().catchUpTweens();  // a fill tween may be behind inside a frame's callbacks
+    return fill_;
+  }
 
   /// Whether taps hit this picture (on by default; decorations over buttons turn it off).
   void setRaycastTarget(bool on) { raycast_ = on; }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -22,7 +23,9 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/platform/RenderChoice.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Scheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "frontends/sdl/SdlRenderer.h"
 
@@ -32,8 +35,9 @@ namespace {
 constexpr double kStep = engine::kFixedStep;
 // After a stall (a dragged window, a debugger) replay at most this much game time.
 constexpr double kMaxLag = 0.25;
-// How long an unchanging screen sleeps between looks at the clock; events wake it at once.
-constexpr int kIdleWaitMs = 100;
+// The longest an unchanging screen sleeps without an event or a call due (a wake-up a
+// minute costs nothing and keeps the clock honest after a suspended laptop).
+constexpr int kIdleWaitMs = 60'000;
 // Without a display server to wait on, how often the loop looks for events while it waits.
 constexpr Uint32 kLookMs = 16;
 // Video drivers whose event wait sleeps until something happens. On the others SDL waits by
@@ -52,6 +56,58 @@ bool haveDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+}
+
+// A GPU the kernel offers for drawing (a render node); elsewhere assumed present.
+bool gpuDevicePresent() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
+// OpenGL told by its own settings to draw on the CPU.
+bool glForcedToSoftware() {
+  const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always && *always && std::strcmp(always, "0") != 0) return true;
+  const char* gallium = std::getenv("GALLIUM_DRIVER");
+  return gallium && engine::isCpuRasteriser(gallium);
+}
+
+// Both hints, before the window is made: the software renderer alone still shows its frame
+// through OpenGL unless the window's framebuffer is told not to use it.
+void useSoftwarePath() {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// The GL_RENDERER string of the current OpenGL context, or "" without one.
+std::string glRendererString() {
+  if (!SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  const unsigned char* text = getString(0x1F01);  // GL_RENDERER
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+engine::RenderPath askedRenderPath(const engine::LaunchOptions& options) {
+  if (options.renderer) return *options.renderer;
+  const char* setting = std::getenv("TARNVALE_RENDERER");
+  if (!setting || !*setting) return engine::RenderPath::Auto;
+  if (auto path = engine::parseRenderPath(setting)) return *path;
+  engine::logWarn(std::string("TARNVALE_RENDERER wants gpu, software or auto, not \"") + setting +
+                  "\"; choosing by the machine");
+  return engine::RenderPath::Auto;
+}
+
+SDL_Window* openWindow(const engine::LaunchOptions& options) {
+  return SDL_CreateWindow("Tarnvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
 }  // namespace
@@ -111,6 +167,7 @@ class WindowLoop {
     // The first turn steps at once: the scene is built at the end of a step, so the first
     // frame on screen already shows it instead of an empty background.
     double lag = kStep;
+    double slept = 0;
     bool wait = false;
     int waitMs = 0;
     while (running_) {
@@ -124,7 +181,10 @@ class WindowLoop {
       const Uint64 now = SDL_GetPerformanceCounter();
       lag += static_cast<double>(now - last) / frequency;
       last = now;
-      if (lag > kMaxLag) lag = kMaxLag;
+      // A still screen slept on purpose until its next call: that time is owed to the game
+      // (a countdown must not fall behind); only a stall is cut short.
+      if (lag > kMaxLag + slept) lag = kMaxLag + slept;
+      slept = 0;
       int64_t cpu = FrameStats::threadCpu();
       while (lag >= kStep) {
         engine_.step(static_cast<float>(kStep));
@@ -155,7 +215,10 @@ class WindowLoop {
         if (nextPress_ < options_.presses.size() && reachable(options_.presses[nextPress_])) pressDue_ = true;
         // Nothing moved this frame and nothing is about to: sleep until an event or a while.
         // Away from the game (time stands still) counts as nothing about to move.
-        idle_ = !drew && (!focused_ || (engine_.tweens().activeCount() == 0 && !engine_.input().pressed()));
+        // Art on its way from another thread keeps the loop looking until it is shown.
+        idle_ = !drew && !renderer_.artPending() &&
+                (!focused_ ||
+                 (engine_.tweens().activeCount() == 0 && !engine_.scenes().advancing() && !engine_.input().pressed()));
       }
       turn.drew = drew;
       if (stats_) {
@@ -165,7 +228,12 @@ class WindowLoop {
       if (options_.quitAfter && static_cast<double>(FrameStats::now() - started) >= *options_.quitAfter * 1e9)
         running_ = false;
       wait = !drew;
-      waitMs = idle_ ? kIdleWaitMs : std::max(1, static_cast<int>(std::ceil((kStep - lag) * 1000.0)));
+      waitMs = idle_ ? idleWaitMs(lag) : std::max(1, static_cast<int>(std::ceil((kStep - lag) * 1000.0)));
+      if (options_.quitAfter) {
+        const double left = *options_.quitAfter - static_cast<double>(FrameStats::now() - started) / 1e9;
+        waitMs = std::min(waitMs, std::max(1, static_cast<int>(std::ceil(left * 1000.0))));
+      }
+      if (idle_) slept = waitMs / 1000.0;
       // A press waiting for its gap must not sleep through it.
       if (pressDue_) waitMs = std::min(waitMs, 20);
     }
@@ -173,6 +241,16 @@ class WindowLoop {
   }
 
  private:
+  // Nothing moves: sleep until the next scheduled call is due (a visible countdown's next
+  // second), or an event; with time standing still, until an event.
+  int idleWaitMs(double lag) const {
+    const double scale = engine_.timeScale();
+    const double next = engine_.scheduler().secondsToNextCall();
+    if (!(scale > 0) || !std::isfinite(next)) return kIdleWaitMs;
+    const double wall = next / scale - lag;
+    return std::clamp(static_cast<int>(std::ceil(wall * 1000.0)) + 1, 1, kIdleWaitMs);
+  }
+
   void updateSize() {
     SDL_GetRendererOutputSize(sdl_, &width_, &height_);
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
@@ -366,19 +444,45 @@ class WindowLoop {
 }  // namespace
 
 int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats) {
-  SDL_Window* window = SDL_CreateWindow("Tarnvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const engine::RenderPath asked = askedRenderPath(options);
+  bool software = engine::softwareFromTheStart(asked, gpuDevicePresent(), glForcedToSoftware());
+  if (software) useSoftwarePath();
+  SDL_Window* window = openWindow(options);
   if (!window) {
     engine::logError(std::string("cannot open the window: ") + SDL_GetError());
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
   if (stats) stats->mark("window");
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) {
+  SDL_Renderer* renderer =
+      software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer) {
+    SDL_RendererInfo probe;
+    const std::string gl = glRendererString();
+    if (SDL_GetRendererInfo(renderer, &probe) == 0 && engine::softwareAfterProbe(asked, probe.name, gl)) {
+      // Mesa's CPU rasteriser calls itself accelerated; drawing in software costs a third of
+      // its memory and a ninth of its CPU. The window is made again with OpenGL left out.
+      engine::logInfo("OpenGL here is \"" + gl + "\", a rasteriser on the CPU: drawing in software");
+      SDL_DestroyRenderer(renderer);
+      SDL_DestroyWindow(window);
+      renderer = nullptr;
+      software = true;
+      useSoftwarePath();
+      window = openWindow(options);
+      if (!window) {
+        engine::logError(std::string("cannot open the window: ") + SDL_GetError());
+        return 1;
+      }
+      SDL_SetWindowMinimumSize(window, 180, 320);
+    } else if (stats && !gl.empty()) {
+      stats->setInfo("gl_renderer", gl);
+    }
+  } else if (!software) {
     engine::logInfo(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    software = true;
   }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (stats) stats->setInfo("render_path", software ? "software" : "gpu");
   if (!renderer) {
     engine::logError(std::string("cannot draw into the window: ") + SDL_GetError());
     SDL_DestroyWindow(window);
@@ -438,6 +542,7 @@ class FrameGrabber {
       return;
     }
     drawer_ = std::make_unique<SdlRenderer>(renderer_, engine.resources());
+    drawer_->setWaitForArt(true);  // a picture in a file shows everything
   }
   ~FrameGrabber() {
     drawer_.reset();

@@ -30,9 +30,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::string& error) {
     return nullptr;
   }
   // Small buffers: a tap's sound should follow the tap at once. The format must stay 16-bit
-  // (clips are converted to it here); rate and channels may be what the device likes.
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+  // (clips are converted to it here); the rate may be what the device likes. Mixed in mono:
+  // every sound of the game is mono, and SDL spreads the mix over the speakers itself, so
+  // the clips kept in memory are half the size they would be in stereo.
+  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

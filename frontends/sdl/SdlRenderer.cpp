@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,9 @@ constexpr uint64_t kTextKeepFrames = 120;
 // Stretched copies go sooner: one that pays off is drawn every frame, and a slow zoom of a
 // big picture would otherwise leave a trail of window-sized copies.
 constexpr uint64_t kStretchedKeepFrames = 8;
+// Sprite textures not drawn for this many frames are freed: a round's windows and the home
+// screen's pages need not stay in memory through the whole round (about ten seconds of motion).
+constexpr uint64_t kSpriteKeepFrames = 600;
 const SDL_Color kBackground{18, 24, 38, 255};
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -90,6 +94,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, engine::Resources& resources)
 }
 
 SdlRenderer::~SdlRenderer() {
+  // Art still on its way is waited for (it is being written to the disk cache) and dropped.
+  for (auto& [path, art] : pendingArt_)
+    if (SDL_Surface* surface = art.surface.get()) SDL_FreeSurface(surface);
   for (auto& [key, s] : stretched_)
     if (s.texture) SDL_DestroyTexture(s.texture);
   for (auto& [path, s] : sprites_)
@@ -111,6 +118,7 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
     width_ = width;
     height_ = height;
     scale_ = static_cast<float>(height) / engine::kCanvasHeight;
+    diskCache_.useWindowSize(width_, height_);
   }
   vertices_.clear();
   indices_.clear();
@@ -138,6 +146,22 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
   });
   std::erase_if(texts_, [this](auto& entry) {
     if (frame_ - entry.second.lastUsed <= kTextKeepFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  // Art that arrived for a picture no longer on screen is dropped: nothing waits for it.
+  for (auto it = pendingArt_.begin(); it != pendingArt_.end();) {
+    PendingArt& art = it->second;
+    if (art.lastAsked == frame_ || art.surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    if (SDL_Surface* made = art.surface.get()) SDL_FreeSurface(made);
+    it = pendingArt_.erase(it);
+  }
+  std::erase_if(sprites_, [this](auto& entry) {
+    if (!entry.second.texture || frame_ - entry.second.lastUsed <= kSpriteKeepFrames) return false;
+    forgetTexture(entry.second.texture);
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
@@ -351,6 +375,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
   SpriteTexture& entry = sprites_[path];
   const engine::SpriteInfo* info = nullptr;
   if (entry.failed) return nullptr;
+  entry.lastUsed = frame_;
   if (entry.texture) {
     if (entry.scale == scale_) return entry.texture;
     info = resources_.sprite(path);
@@ -372,7 +397,9 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     // Rasterised for this pixel scale, so the vector art stays sharp on any window.
     const int w = std::clamp(static_cast<int>(std::lround(info->size.x * scale_)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(info->size.y * scale_)), 1, kMaxTextureSide);
-    surface = rasterise(*info, w, h);
+    bool waiting = false;
+    surface = svgSurface(path, *info, w, h, waiting);
+    if (waiting) return nullptr;  // drawn once it is made; the frame goes on without it
   } else {
     surface = IMG_Load(info->file.string().c_str());
   }
@@ -463,11 +490,45 @@ SDL_Texture* SdlRenderer::makeStretched(SDL_Texture* base, int w, int h) {
   return tex;
 }
 
-SDL_Surface* SdlRenderer::rasterise(const engine::SpriteInfo& info, int w, int h) {
+SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::SpriteInfo& info, int w, int h,
+                                     bool& waiting) {
+  waiting = false;
+  if (auto it = pendingArt_.find(path); it != pendingArt_.end()) {
+    PendingArt& art = it->second;
+    art.lastAsked = frame_;
+    const bool sameSize = art.width == w && art.height == h;
+    if (sameSize && !waitForArt_ && art.surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      waiting = true;
+      return nullptr;
+    }
+    SDL_Surface* made = art.surface.get();
+    pendingArt_.erase(it);
+    if (sameSize) return made;
+    if (made) SDL_FreeSurface(made);  // made for a window size that has gone by
+  }
   const std::optional<SpriteDiskCache::Slot> kept = diskCache_.slot(info, w, h);
   if (kept)
     if (SDL_Surface* s = SpriteDiskCache::read(*kept)) return s;
+  // A picture of a quarter of the window or more (the backgrounds): tens of milliseconds,
+  // a hundred on a large window, so another thread makes it and the first frame goes on.
+  if (!waitForArt_ && static_cast<int64_t>(w) * h * 4 >= static_cast<int64_t>(width_) * height_) {
+    // One at a time: a screen of several backgrounds would otherwise hold all their pixels
+    // (and the rasteriser's buffers) at once. The others wait their turn, frame by frame.
+    waiting = true;
+    if (!pendingArt_.empty()) return nullptr;
+    PendingArt& art = pendingArt_[path];
+    art.width = w;
+    art.height = h;
+    art.lastAsked = frame_;
+    art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept);
+    return nullptr;
+  }
+  return rasteriseSvg(info, w, h, kept);
+}
 
+// On any thread: SDL_image's SVG reader and the cache file touch no shared state.
+SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
+                                       const std::optional<SpriteDiskCache::Slot>& kept) {
   SDL_Surface* surface = nullptr;
   if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
 #if defined(SDL_IMAGE_VERSION_ATLEAST)

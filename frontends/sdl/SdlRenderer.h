@@ -6,7 +6,10 @@
 // A frame is prepare() (build the vertex lists, make missing textures, hash what would be
 // drawn) then draw(). The hash lets the loop skip frames that would look the same.
 // Textures: SVG sprites are rasterised at the window's pixel scale and kept per scale;
-// text is rendered again only when its string, size, weight or wrap width changes.
+// text is rendered again only when its string, size, weight or wrap width changes; a
+// sprite or text texture not drawn for a while is freed (made again, from disk, if needed).
+// Full-window art that is not on disk yet is rasterised on another thread: the first frame
+// does not wait for it, and the picture appears a few frames later.
 // With a cache folder, rasterised sprites are also kept on disk (SpriteDiskCache). On SDL's
 // software renderer, upright quads are drawn as blits (opaque art copied), which costs far
 // less than triangles; art kept on screen at another size is stretched once and copied 1:1
@@ -15,7 +18,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -51,6 +56,10 @@ class SdlRenderer {
   void draw();
   /// Keeps rasterised SVG sprites in `dir` (created when needed) across launches.
   void setCacheFolder(std::filesystem::path dir) { diskCache_.setFolder(std::move(dir)); }
+  /// Every picture is made before the frame that shows it (pictures written to files).
+  void setWaitForArt(bool wait) { waitForArt_ = wait; }
+  /// Art is being rasterised on another thread: frames must go on until it is shown.
+  bool artPending() const { return !pendingArt_.empty(); }
 
   /// Pixels per canvas point of the last prepared frame.
   float pixelScale() const { return scale_; }
@@ -70,6 +79,13 @@ class SdlRenderer {
     SDL_Texture* texture = nullptr;
     float scale = 0;  ///< pixel scale it was rasterised for (PNGs: any)
     bool failed = false;
+    uint64_t lastUsed = 0;  ///< frame it was last drawn in
+  };
+  /// Large art on its way from another thread, for one pixel size.
+  struct PendingArt {
+    std::future<SDL_Surface*> surface;
+    int width = 0, height = 0;
+    uint64_t lastAsked = 0;  ///< frame that last drew (or would have drawn) it
   };
   /// A sprite texture stretched once to the pixel size it keeps being drawn at.
   struct Stretched {
@@ -93,7 +109,11 @@ class SdlRenderer {
   void addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, engine::Vec2 uv0,
                engine::Vec2 uv1, engine::Color color, bool clipped, const SDL_Rect& clip);
   SDL_Texture* sprite(const std::string& path);
-  SDL_Surface* rasterise(const engine::SpriteInfo& info, int w, int h);
+  static SDL_Surface* rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
+                                   const std::optional<SpriteDiskCache::Slot>& kept);
+  /// The SVG at `w` x `h`: from disk, made here, or (large art) from another thread; null
+  /// while it is still being made there.
+  SDL_Surface* svgSurface(const std::string& path, const engine::SpriteInfo& info, int w, int h, bool& waiting);
   SDL_Texture* softDot();
   const TextTexture* text(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
   _TTF_Font* font(int pixelSize, bool bold);
@@ -122,6 +142,8 @@ class SdlRenderer {
   std::string displayFile_, bodyFile_;
   bool fontLooked_[2] = {false, false};
   SpriteDiskCache diskCache_;
+  std::map<std::string, PendingArt> pendingArt_;
+  bool waitForArt_ = false;
   bool software_ = false;  ///< SDL's software renderer: upright quads go as blits, far cheaper than triangles
   // Sprite pixel formats in the render target's own channel order: SDL's quick blitters
   // take only those, and opaque art without an alpha channel fades with the quick one too.

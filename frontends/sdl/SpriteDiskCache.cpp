@@ -1,8 +1,12 @@
 #include "frontends/sdl/SpriteDiskCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -39,7 +43,40 @@ uint64_t pathKey(const std::string& path) {
   return h;
 }
 
+// The window sizes the folder keeps, most recent first, one a line.
+constexpr const char* kSizesFile = "sizes.txt";
+constexpr size_t kKeptSizes = 2;
+
 }  // namespace
+
+void SpriteDiskCache::useWindowSize(int w, int h) {
+  if (dir_.empty() || (w == width_ && h == height_)) return;
+  width_ = w;
+  height_ = h;
+  const std::string name = std::to_string(w) + "x" + std::to_string(h);
+  sizeDir_ = dir_ / name;
+  std::vector<std::string> sizes{name};
+  {
+    std::ifstream in(dir_ / kSizesFile);
+    for (std::string line; std::getline(in, line) && sizes.size() < kKeptSizes;)
+      if (!line.empty() && line != name) sizes.push_back(line);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  if (ec) return;
+  {
+    std::ofstream out(dir_ / kSizesFile, std::ios::trunc);
+    for (const std::string& s : sizes) out << s << '\n';
+  }
+  // Everything else goes: older sizes, and the files of the layout before window folders.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (file == kSizesFile || std::find(sizes.begin(), sizes.end(), file) != sizes.end()) continue;
+    std::error_code gone;
+    std::filesystem::remove_all(entry.path(), gone);
+    if (gone) engine::logDebug("sprite cache: cannot remove " + entry.path().string());
+  }
+}
 
 std::optional<SpriteDiskCache::Slot> SpriteDiskCache::slot(const engine::SpriteInfo& info, int w, int h) const {
   if (dir_.empty()) return std::nullopt;
@@ -50,7 +87,8 @@ std::optional<SpriteDiskCache::Slot> SpriteDiskCache::slot(const engine::SpriteI
   if (ec) return std::nullopt;
   char name[64];
   std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(pathKey(info.path)), w, h);
-  return Slot{dir_ / name, size, static_cast<int64_t>(time.time_since_epoch().count()), w, h};
+  return Slot{(sizeDir_.empty() ? dir_ : sizeDir_) / name, size, static_cast<int64_t>(time.time_since_epoch().count()),
+              w, h};
 }
 
 SDL_Surface* SpriteDiskCache::read(const Slot& slot) {

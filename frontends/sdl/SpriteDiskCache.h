@@ -1,7 +1,8 @@
 // Rasterised SVG sprites kept on disk across launches: one file per sprite and pixel size,
 // checked against the SVG's size and modification time, so a later launch draws its first
-// frame without rasterising the large backgrounds again. Depends on SDL surfaces and the
-// engine's sprite description.
+// frame without rasterising the large backgrounds again. Files sit in one folder per window
+// size, and only the last two window sizes are kept (dragging a window's edge through twenty
+// sizes leaves two folders). Depends on SDL surfaces and the engine's sprite description.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,12 @@ namespace frontend {
 class SpriteDiskCache {
  public:
   /// Keeps the sprites in `dir` (created when the first one is written); empty: no cache.
-  void setFolder(std::filesystem::path dir) { dir_ = std::move(dir); }
+  void setFolder(std::filesystem::path dir) {
+    dir_ = std::move(dir);
+    width_ = height_ = 0;
+  }
+  /// The window is `w` x `h` pixels now: its folder is used, the least recent but one goes.
+  void useWindowSize(int w, int h);
 
   /// Where one sprite at one pixel size is kept, and what its file must say about the SVG.
   struct Slot {
@@ -37,6 +43,8 @@ class SpriteDiskCache {
 
  private:
   std::filesystem::path dir_;
+  std::filesystem::path sizeDir_;  ///< dir_ / "WxH" of the window size in use
+  int width_ = 0, height_ = 0;
 };
 
 }  // namespace frontend

@@ -4,6 +4,7 @@
 
 #include "AssetDir.h"
 #include "engine/anim/Animator.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -128,6 +129,22 @@ TEST_F(TemplatesTest, InstantiateBuildsTheTreeWithWidgetsAndTheController) {
   engine_->step(0.3f);
   EXPECT_EQ(w->find("box")->getComponent<Animator>()->currentClip(), "idle");
   EXPECT_GT(w->find("box")->localScale().x, 1.0f);
+}
+
+TEST_F(TemplatesTest, ATemplateIsReadOnceAndAgainWhenItsTextOrANestedOneChanges) {
+  Node* first = templates().instantiate("Prefabs/reward", canvas_);
+  Node* second = templates().instantiate("Prefabs/reward", canvas_);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);  // each call is a fresh copy of the tree
+  EXPECT_EQ(second->find("list/Content/item0/num")->getComponent<Text>()->text(), "+1");
+  // A nested template replaced in memory shows in the next copy of its parent.
+  engine_->resources().putText("Prefabs/rewardItem", R"({"children": [{"name": "num",
+      "components": [{"type": "Text", "text": "+5"}]}]})");
+  Node* third = templates().instantiate("Prefabs/reward", canvas_);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->find("list/Content/item0/num")->getComponent<Text>()->text(), "+5");
+  EXPECT_EQ(first->find("list/Content/item0/num")->getComponent<Text>()->text(), "+1");
 }
 
 TEST_F(TemplatesTest, UnknownAndMalformedTemplatesCreateNothingAndSaySo) {

@@ -25,7 +25,11 @@ run() { "$bin" --assets "$work/assets" --data-dir "$work/data" --size 270x480 --
 run --exit-after-first-frame --frame-stats "$work/first.json"
 grep -q '"name":"StartScene","what":"scene"' "$work/first.json" || fail "no StartScene in the first run's timeline"
 grep -q '"peak_rss_kib":[1-9]' "$work/first.json" || fail "no peak memory in the timeline"
-cache="$work/data/cache/sprites"
+# Without a GPU device the window draws in software, and says so; a forced path is kept.
+grep -q '"render_path":"software"' "$work/first.json" || fail "the timeline names no software path"
+run --renderer software --exit-after-first-frame --frame-stats "$work/forced.json"
+grep -q '"render_path":"software"' "$work/forced.json" || fail "--renderer software did not draw in software"
+cache="$work/data/cache/sprites/270x480"
 kept=$(ls "$cache" | wc -l)
 [ "$kept" -gt 0 ] || fail "no sprites were kept on disk"
 # The start background is the largest kept file.
@@ -43,6 +47,12 @@ sed 's/#2f5fb8/#2f5fb9/' "$work/assets/bg/start.svg" > "$work/start.svg" && mv "
 touch -d '+1 minute' "$work/assets/bg/start.svg"
 run --exit-after-first-frame
 [ "$(cksum < "$cache/$big")" != "$before" ] || fail "a changed SVG still showed the kept pixels"
+
+# Sprites are kept for the last two window sizes only.
+run --size 300x520 --exit-after-first-frame
+run --size 320x560 --exit-after-first-frame
+[ "$(ls "$work/data/cache/sprites" | grep -c '^[0-9]*x[0-9]*$')" -eq 2 ] || fail "sprites of more than the last two window sizes were kept"
+[ ! -e "$cache" ] || fail "the oldest window size's sprites were kept"
 
 # Presses go to what is drawn: level 2 opens the start screen's play button, then home.
 run --level 2 --press Canvas/StartScene/playBtn --exit-in-scene MainScene --frame-stats "$work/home.json"

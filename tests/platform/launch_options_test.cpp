@@ -121,3 +121,52 @@ TEST(LaunchOptions, MeasurementFlagsOfTheWindow) {
 }
 
 }  // namespace
+
+TEST(LaunchOptions, RendererFlagTakesThePathsAndRefusesOthers) {
+  const auto none = parse({});
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->renderer);  // the setting, then the machine, decide
+  for (const auto& [text, path] :
+       std::vector<std::pair<std::string, engine::RenderPath>>{{"gpu", engine::RenderPath::Gpu},
+                                                               {"software", engine::RenderPath::Software},
+                                                               {"auto", engine::RenderPath::Auto}}) {
+    const auto o = parse({"--renderer", text});
+    ASSERT_TRUE(o) << text;
+    EXPECT_EQ(o->renderer, path) << text;
+  }
+  std::string error;
+  EXPECT_FALSE(parse({"--renderer", "opengl"}, &error));
+  EXPECT_EQ(error, "--renderer wants gpu, software or auto, not \"opengl\"");
+  EXPECT_FALSE(parse({"--renderer"}, &error));
+}
+
+TEST(RenderChoice, ACpuRasteriserBehindOpenGlIsNotAcceleration) {
+  using engine::RenderPath;
+  struct Case {
+    RenderPath asked;
+    bool gpuDevice, glForcedSoftware;
+    const char *rendererName, *glRenderer;
+    bool softwareAtStart, softwareAfterProbe;
+  };
+  const std::vector<Case> cases{
+      // No GPU at all: straight to software, OpenGL never loaded.
+      {RenderPath::Auto, false, false, "", "", true, false},
+      // A GPU device, but OpenGL turns out to be Mesa on the CPU.
+      {RenderPath::Auto, true, false, "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", false, true},
+      {RenderPath::Auto, true, false, "opengles2", "softpipe", false, true},
+      {RenderPath::Auto, true, false, "opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, false},
+      {RenderPath::Auto, true, true, "", "", true, false},
+      // Forced either way, whatever the machine has.
+      {RenderPath::Gpu, false, true, "opengl", "llvmpipe", false, false},
+      {RenderPath::Software, true, false, "opengl", "AMD Radeon RX 580", true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::softwareFromTheStart(c.asked, c.gpuDevice, c.glForcedSoftware), c.softwareAtStart)
+        << engine::renderPathName(c.asked) << " " << c.glRenderer;
+    EXPECT_EQ(engine::softwareAfterProbe(c.asked, c.rendererName, c.glRenderer), c.softwareAfterProbe)
+        << engine::renderPathName(c.asked) << " " << c.glRenderer;
+  }
+  EXPECT_TRUE(engine::isCpuRasteriser("Software Rasterizer"));
+  EXPECT_TRUE(engine::isCpuRasteriser("Google SwiftShader"));
+  EXPECT_FALSE(engine::isCpuRasteriser("NVIDIA GeForce RTX 3060/PCIe/SSE2"));
+}

@@ -120,6 +120,19 @@ TEST_F(SchedulerTest, ZeroIntervalRunsOnceWithAWarning) {
   EXPECT_EQ(log.warnings().size(), 1u);
 }
 
+TEST_F(SchedulerTest, AStillScreenKnowsHowLongUntilItsNextCall) {
+  EXPECT_TRUE(std::isinf(engine.scheduler().secondsToNextCall()));  // nothing to wake for
+  screen->invokeRepeating("Timer", 1, 1);                           // a countdown's second
+  screen->invoke("showLogo", 2.5f);
+  EXPECT_NEAR(engine.scheduler().secondsToNextCall(), 1, 1e-6);
+  engine.step(1.25f);
+  EXPECT_NEAR(engine.scheduler().secondsToNextCall(), 0.75, 1e-6);
+  screen->cancelInvoke("Timer");
+  EXPECT_NEAR(engine.scheduler().secondsToNextCall(), 1.25, 1e-6);
+  node->destroy();  // calls die with their component: nothing left to wait for
+  EXPECT_TRUE(std::isinf(engine.scheduler().secondsToNextCall()));
+}
+
 TEST_F(SchedulerTest, CallbacksOfTweensAndSchedulerRunInDueTimeThenCreationOrder) {
   // The same work in 1/60 s frames and in one 2.5 s frame gives the same order.
   std::vector<std::string> reference;
