@@ -376,7 +376,7 @@ def scenarios(args, size):
     # left: at rest, then its coins on their way to the counter. Each picture first checks
     # that it shows what it says.
     broke = Game(args, REWARD_LEVEL, size)
-    popup = TO_HOME + ["tap MainScene/PageView/content/page1/videoBtn", "wait 0.8",
+    popup = TO_HOME + ["tap MainScene/bottomBg/normal0", "wait 0.8",
                        "tap MainScene/PageView/content/page0/shopPage/list/content/freeCoin/videoBtn", "wait 5.6",
                        "tap Canvas/adVideo/card/closeBtn", "wait 0.9", "expect MainScene exists true",
                        "expect MainScene/reward activeInHierarchy true", "expect MainScene/reward/claimBtn scale 1",
