@@ -150,14 +150,10 @@ bool GameGrade::showGrade(bool flag) {
 void GameGrade::creteGrade() {
   engine::Engine& e = gameControl.engine();
   if (!gradeTip) {
-    engine::Node* n = e.templates().instantiate(gradeTemplate, &gameControl.node());
-    if (!n) return;
-    GradeCtrl* ctrl = n->getComponent<GradeCtrl>();
-    if (!ctrl) ctrl = n->addComponent<GradeCtrl>();
+    GradeCtrl* ctrl = GradeCtrl::create(e, gradeTemplate, gameControl.node());
+    if (!ctrl) return;
     gradeTip = engine::ComponentRef<GradeCtrl>(ctrl);
-    const float w = static_cast<float>(e.screenWidth());
-    const float h = static_cast<float>(e.screenHeight());
-    if (h > 0 && w / h < 0.5625f) n->setLocalScale(engine::Vec3{e.fitFactor(), e.fitFactor(), 1});
+    engine::Node* n = &ctrl->node();
     // The tap-to-continue hint rides on the bottom bar, below the stock row: on a tall screen
     // the stock row moves down onto the hint's place in the template.
     engine::Node* hint = n->find("continue");

@@ -11,6 +11,17 @@
 
 namespace tarnvale {
 
+GradeCtrl* GradeCtrl::create(engine::Engine& e, const std::string& templatePath, engine::Node& parent) {
+  engine::Node* n = e.templates().instantiate(templatePath, &parent);
+  if (!n) return nullptr;
+  GradeCtrl* ctrl = n->getComponent<GradeCtrl>();
+  if (!ctrl) ctrl = n->addComponent<GradeCtrl>();
+  const float w = static_cast<float>(e.screenWidth());
+  const float h = static_cast<float>(e.screenHeight());
+  if (h > 0 && w / h < 0.5625f) n->setLocalScale(engine::Vec3{e.fitFactor(), e.fitFactor(), 1});
+  return ctrl;
+}
+
 void GradeCtrl::registerTemplateType() {
   engine::Templates::registerComponent("GradeCtrl", [](engine::Node& node, const nlohmann::json&, std::string&) {
     return node.addComponent<GradeCtrl>();

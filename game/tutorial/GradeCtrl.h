@@ -14,6 +14,10 @@ class GradeCtrl : public engine::Component {
  public:
   /// Registers "GradeCtrl" as a template component type.
   static void registerTemplateType();
+  /// Makes the overlay from `templatePath` under `parent`, scaled down with the layout on
+  /// screens narrower than 9:16, as the home and the round guides both show it; null when
+  /// the template cannot be made.
+  static GradeCtrl* create(engine::Engine& e, const std::string& templatePath, engine::Node& parent);
 
   /// The overlay's image with a button; catches taps only after SetCanClick.
   engine::Node* panel = nullptr;

@@ -191,14 +191,9 @@ bool MainGrade::resumeGrade() {
 void MainGrade::creteGrade() {
   engine::Engine& e = mainScene.engine();
   if (!gradeTip) {
-    Node* n = e.templates().instantiate(gradeTemplate, &mainScene.node());
-    if (!n) return;
-    GradeCtrl* ctrl = n->getComponent<GradeCtrl>();
-    if (!ctrl) ctrl = n->addComponent<GradeCtrl>();
+    GradeCtrl* ctrl = GradeCtrl::create(e, gradeTemplate, mainScene.node());
+    if (!ctrl) return;
     gradeTip = engine::ComponentRef<GradeCtrl>(ctrl);
-    const float w = static_cast<float>(e.screenWidth());
-    const float h = static_cast<float>(e.screenHeight());
-    if (h > 0 && w / h < 0.5625f) n->setLocalScale(Vec3{e.fitFactor(), e.fitFactor(), 1});
   }
   gradeTip->node().setActive(true);
   gradeTip->node().setAsLastSibling();

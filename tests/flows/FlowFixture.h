@@ -153,6 +153,17 @@ class Flow : public test::GameTest {
     test::settleCloud(*eng, *driver);
   }
 
+  /// Taps `path` on the first frame that shows it at full size and takes the tap; false after `seconds`.
+  bool tapWhenReady(const std::string& path, float seconds) {
+    for (float t = 0; t < seconds; t += engine::HeadlessDriver::kFrameSeconds) {
+      engine::Node* n = driver->find(path);
+      if (n && n->activeInHierarchy() && n->localScale().x > 0.5f && driver->tap(path)) return true;
+      driver->frame();
+    }
+    ADD_FAILURE() << "could not tap " << path;
+    return false;
+  }
+
   /// Runs frames until `done` holds; fails after `seconds` of game time.
   template <class Pred>
   bool runUntil(Pred done, float seconds, const char* what) {

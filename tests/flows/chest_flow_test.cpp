@@ -36,16 +36,6 @@ class Chests : public Flow {
     engine::Node* n = driver->find(kStar);
     return n ? n->getComponent<tarnvale::StarReward>() : nullptr;
   }
-  /// Taps `path` on the first frame that takes the tap; false after `seconds`.
-  bool tapWhenReady(const std::string& path, float seconds) {
-    for (float t = 0; t < seconds; t += engine::HeadlessDriver::kFrameSeconds) {
-      engine::Node* n = driver->find(path);
-      if (n && n->activeInHierarchy() && n->localScale().x > 0.5f && driver->tap(path)) return true;
-      driver->frame();
-    }
-    ADD_FAILURE() << "could not tap " << path;
-    return false;
-  }
   /// The home screen of a player on level 25 (page 1 of the map) holding `stars` stars,
   /// with the star chest window opened from its button.
   void openStarChestWith(int stars, const std::string& services = {}) {

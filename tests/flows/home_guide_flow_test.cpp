@@ -106,17 +106,6 @@ class HomeGuide : public Flow {
     seen[step] = s;
   }
 
-  /// Taps `path` on the first frame that takes the tap; false after `seconds`.
-  bool tapWhenReady(const std::string& path, float seconds) {
-    for (float t = 0; t < seconds; t += engine::HeadlessDriver::kFrameSeconds) {
-      engine::Node* n = driver->find(path);
-      if (n && n->activeInHierarchy() && n->localScale().x > 0.5f && driver->tap(path)) return true;
-      driver->frame();
-    }
-    ADD_FAILURE() << "could not tap " << path;
-    return false;
-  }
-
   /// A round of the level on the button, paid the way the player can, won and back home.
   void winRound(const std::string& startPath = kStartBtn) {
     earnRoundPrice();
