@@ -203,6 +203,11 @@ void MainPage::start() {
   } else if (engine::Node* bg = node().childNamed("bg")) {
     const float s = a > 0 ? 1 / a : 1;
     bg->setLocalScale({s, s, bg->localScale().z});
+    // Grown to the tall screen's height, the backdrop is wider than its page. The shop page to
+    // the left is drawn before this one, so the extra width goes right only, under the album
+    // page, which is drawn after and covers it.
+    const float extra = (s - 1) * bg->size().x;
+    if (extra > 0) bg->setLocalPosition(bg->localPosition().x + extra / 2, bg->localPosition().y);
   }
 }
 

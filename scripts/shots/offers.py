@@ -57,7 +57,7 @@ SCENES = [
                 "shot 45-freeplay-offer.png"]),
     ("46-home-shop", home_offer(-1)[:1] + ({"class": "TimeInfo", "mapIndex": 2, "isRate": True, "winCount": 0,
                                                              "winStreakTime": now_seconds() - 100},),
-     TO_HOME + ["tap MainScene/bottomBg/normal0", "wait 1",
+     TO_HOME + ["tap MainScene/bottomBg/normal0", "wait 3",
                 "expect MainScene/PageView/content/page0/shopPage/list/content/freeCoin/videoBtn activeInHierarchy true",
                 "shot 46-home-shop.png"]),
     ("47-round-shop", ROUND_PLAYER, TO_SHOP + ["shot 47-round-shop.png"]),

@@ -159,5 +159,28 @@ TEST_F(Home, TheSettingsFoldOutLeavesTheMissionsButtonClear) {
   }
 }
 
+// The map page's backdrop grows to a tall screen's height and so gets wider than its page;
+// the shop page to its left is drawn first, so the backdrop must not reach into it (it once
+// covered the shop's right edge at 1080x2340). It still covers its own page top to bottom.
+TEST_F(Home, TheMapBackdropStaysOffTheShopPageAtEveryShape) {
+  const struct { int w, h; } shapes[] = {{720, 1280}, {1080, 2340}, {1080, 2520}, {1536, 2048}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    relaunch();
+    setup.screenWidth = shape.w;
+    setup.screenHeight = shape.h;
+    openHome();
+    driver->advance(0.5f);
+    engine::Node* page = driver->find("MainScene/PageView/content/page1");
+    engine::Node* bg = driver->find("MainScene/PageView/content/page1/bg");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(bg, nullptr);
+    const Box p = boxOf(page), b = boxOf(bg);
+    EXPECT_GE(b.l, p.l - 0.5f) << "the backdrop reaches into the shop page";
+    EXPECT_LE(b.b, p.b + 0.5f);
+    EXPECT_GE(b.t, p.t - 0.5f);
+  }
+}
+
 }  // namespace
 }  // namespace hometest
