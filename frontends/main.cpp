@@ -1,5 +1,5 @@
 // The `tarnvale` binary: parses the flags, picks the data folder, makes the sound device
-// (SDL2_mixer, or the silent headless one; for the window on another thread, handed over
+// (SDL's audio output, or the silent headless one; for the window on another thread, handed over
 // when ready), has the game hold its data folder, synthesises the sounds, hands the options to
 // the game's boot (or builds the
 // renderer's demo scene with --demo) and hands over to the SDL window, the one-frame
@@ -59,7 +59,7 @@ void loadSounds(engine::AudioDevice& device) {
 // game exits at once instead of waiting for its music.
 std::atomic<bool> g_soundStop{false};
 
-// The window's sound: SDL2_mixer (else the silent device) with every clip of the game, made
+// The window's sound: SDL's audio output (else the silent device) with every clip of the game, made
 // off the UI thread; the log line waits for the hand-over, since the log is the UI thread's.
 engine::DeferredAudioDevice::Arrival openSound() {
   const auto start = std::chrono::steady_clock::now();
