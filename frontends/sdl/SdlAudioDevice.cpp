@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/Wav.h"
 #include "engine/core/Files.h"
@@ -10,12 +12,32 @@
 
 namespace frontend {
 
-// SDL's sound system, once started, is left running until the process ends, also when no
-// device opens: stopping it waits on its sound-card watcher, which sleeps in steps of 100 ms,
-// and the sound thread (where there is no card) or the game's exit would wait with it.
+namespace {
+// Set by chooseDriver() before the sound thread starts, read there afterwards.
+bool g_noCard = false;
+
+std::string whyNoSound() {
+  return g_noCard ? std::string("no sound card, and no sound server: ") + SDL_GetError() : SDL_GetError();
+}
+}  // namespace
+
+void SdlAudioDevice::chooseDriver() {
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  if ((chosen && *chosen) || SDL_GetHint(SDL_HINT_AUDIODRIVER)) return;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (entry.path().filename().string().rfind("pcmC", 0) == 0) return;  // a card: SDL's own order
+  // SDL's order without ALSA: a sound server still plays where the kernel has no card.
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire,sndio,dsp");
+  g_noCard = true;
+}
+
+// Once a device is open, SDL's sound system is left running until the process ends: stopping
+// it waits on its ALSA card watcher, which sleeps in steps of 100 ms, and the game's exit
+// would wait with it.
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
+    error = whyNoSound();
     return nullptr;
   }
   auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
@@ -32,9 +54,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::string& error) {
   SDL_AudioSpec have{};
   device->id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device->id_ == 0 || have.freq <= 0) {
-    error = SDL_GetError();
+    error = whyNoSound();
     if (device->id_ != 0) SDL_CloseAudioDevice(device->id_);
     device->id_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // nothing of it stays awake in a silent game
     return nullptr;
   }
   device->rate_ = have.freq;

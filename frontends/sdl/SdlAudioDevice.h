@@ -19,6 +19,10 @@ namespace frontend {
 
 class SdlAudioDevice final : public engine::AudioDevice {
  public:
+  /// Called on the UI thread before open(): where the kernel shows no ALSA sound card (and
+  /// the player named no driver), SDL's ALSA driver is left out. It would fail anyway, and
+  /// its card watcher, once started, wakes ten times a second and takes 100 ms to stop.
+  static void chooseDriver();
   /// Opens the default output; null (with the reason in `error`) when there is no usable
   /// device. Callable from any thread.
   static std::unique_ptr<SdlAudioDevice> open(std::string& error);
