@@ -480,27 +480,29 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
   return entry.texture;
 }
 
-SDL_Texture* SdlRenderer::spriteTexture(SDL_Surface*& surface) {
+SDL_Texture* SdlRenderer::spriteTexture(SDL_Surface* surface) {
   // In the target's own pixel order SDL blits with its quick blitters; in any other it
   // converts each pixel on every frame. Opaque art loses its alpha channel, so fading it
   // is a plain mix too.
   const bool opaque = isOpaque(surface);
   const Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
-  if (surface->format->format != format) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
-    if (!converted) return SDL_CreateTextureFromSurface(renderer_, surface);
-    // Freed at once: a window-sized background is megabytes, and the texture is one more copy.
-    SDL_FreeSurface(surface);
-    surface = converted;
-  }
   // Streaming, so its pixels can be read back when it is stretched (the software renderer
-  // locks a texture's own pixels).
+  // locks a texture's own pixels). The pixels are converted straight into the texture: no
+  // converted copy of a window-sized picture is made on the way.
   SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-  if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
-    SDL_DestroyTexture(tex);
-    tex = nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = tex && !SDL_MUSTLOCK(surface) && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch, format,
+                           pixels, pitch) == 0;
+    SDL_UnlockTexture(tex);
   }
-  if (tex && opaque) opaque_[tex] = true;
+  if (!ok) {
+    if (tex) SDL_DestroyTexture(tex);
+    return SDL_CreateTextureFromSurface(renderer_, surface);
+  }
+  if (opaque) opaque_[tex] = true;
   return tex;
 }
 

@@ -103,8 +103,8 @@ class SdlRenderer {
   bool coversWindow(const Batch& b, int quad) const;
   SDL_Texture* stretched(SDL_Texture* base, int w, int h);
   SDL_Texture* makeStretched(SDL_Texture* base, int w, int h);
-  /// A texture of `surface` in the quick pixel order; `surface` may be replaced by its converted copy.
-  SDL_Texture* spriteTexture(SDL_Surface*& surface);
+  /// A texture of `surface` in the quick pixel order (the surface stays the caller's).
+  SDL_Texture* spriteTexture(SDL_Surface* surface);
   void forgetTexture(SDL_Texture* texture);
   /// Whether the quad p0..p1 under `m` shows any pixel inside the window (and the clip).
   bool onScreen(const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, bool clipped, const SDL_Rect& clip) const;
