@@ -76,7 +76,7 @@ TEST(Mixer, ReplacedSamplesStopEveryVoiceOnThemAndFreedVoicesAreReused) {
   EXPECT_FALSE(m.playing(c));
   EXPECT_EQ(pull(m, 1), (std::vector<int16_t>{0}));
   EXPECT_EQ(m.addVoice(), c);
-  EXPECT_FALSE(m.playing(c));  // a reused voice starts silent
+  EXPECT_FALSE(m.playing(c));              // a reused voice starts silent
   m.start(99, samples({1}), 1.0f, false);  // unknown voices are ignored
   m.start(a, samples({}), 1.0f, true);     // empty samples: silence, never a stuck loop
   EXPECT_FALSE(m.playing(a));
