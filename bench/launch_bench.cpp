@@ -120,9 +120,10 @@ double loadAverage() {
   return a;
 }
 
-// Runs the binary with `args` and the run's stats file; the stats and the fork moment.
+// Runs the binary with `args` and the run's stats file; the stats, the fork moment and (when
+// asked) the moment the process was gone.
 std::optional<json> launch(const Options& o, std::vector<std::string> args, const fs::path& stats, int64_t& forkedAt,
-                           int& status) {
+                           int& status, int64_t* exitedAt = nullptr) {
   args.insert(args.begin(), o.binary);
   args.insert(args.end(), {"--size", o.size, "--frame-stats", stats.string()});
   std::vector<char*> argv;
@@ -139,6 +140,7 @@ std::optional<json> launch(const Options& o, std::vector<std::string> args, cons
     _exit(127);
   }
   if (pid < 0 || waitpid(pid, &status, 0) != pid) return std::nullopt;
+  if (exitedAt) *exitedAt = now();
   std::ifstream in(stats);
   if (!in) return std::nullopt;
   return json::parse(in, nullptr, false);
@@ -412,7 +414,7 @@ std::optional<json> launchFloor(const Options& o, double animate, const fs::path
 }
 
 struct Side {
-  Figures warm, first, peak, animated, idleCpu, idleDrawn;
+  Figures warm, first, peak, animated, idleCpu, idleDrawn, exit;
 };
 
 void row(const char* what, const Figures& game, const Figures& floor, const char* unit, const std::string& target) {
@@ -446,7 +448,8 @@ int compare(const Options& o, const fs::path& root) {
     };
     const fs::path cold = root / ("cold" + std::to_string(i));
     const auto c = launch(o, startArgs(cold), root / "cold.json", coldFork, status);
-    const auto w = launch(o, startArgs(root / "warm"), root / "warm.json", warmFork, status);
+    int64_t warmExited = 0;
+    const auto w = launch(o, startArgs(root / "warm"), root / "warm.json", warmFork, status, &warmExited);
     // B: the game's 40-card round, then still.
     const fs::path data = root / ("round" + std::to_string(i));
     fs::remove_all(data);
@@ -474,8 +477,11 @@ int compare(const Options& o, const fs::path& root) {
     floor.idleCpu.add((*f)["idle_cpu_ns"].get<double>() / 1e6 / (*f)["idle_seconds"].get<double>());
     floor.idleDrawn.add(0);
     const Timeline tw(*w), tc(*c), tr(*r);
-    if (const auto* first = tw.firstShownAfter(0))
+    if (const auto* first = tw.firstShownAfter(0)) {
       game.warm.add(static_cast<double>(first->at("shown_at") - warmFork) / 1e6);
+      // --exit-after-first-frame asks to quit as that frame is shown.
+      game.exit.add(static_cast<double>(warmExited - first->at("shown_at")) / 1e6);
+    }
     if (const auto* first = tc.firstShownAfter(0))
       game.first.add(static_cast<double>(first->at("shown_at") - coldFork) / 1e6);
     game.peak.add(static_cast<double>(tr.peakKiB) / 1024);
@@ -523,6 +529,8 @@ int compare(const Options& o, const fs::path& root) {
   row("CPU per animated frame, all threads", game.animated, floor.animated, "ms", "<= 1.3x");
   row("idle CPU, nothing moving", game.idleCpu, floor.idleCpu, "ms per s", "<= 1.2x");
   row("frames drawn while still", game.idleDrawn, floor.idleDrawn, "frames", "0");
+  std::printf("| %-44s | %9.2f | %9s | %6s | %-22s |\n", "quit after the first frame -> process gone (ms)",
+              game.exit.values.empty() ? 0 : game.exit.at(0.5), "-", "-", "<= 20 ms");
   return 0;
 }
 

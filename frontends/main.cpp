@@ -1,10 +1,14 @@
 // The `tarnvale` binary: parses the flags, picks the data folder, makes the sound device
-// (SDL2_mixer, or the silent headless one; for the window on another thread, handed over
+// (SDL's audio output, or the silent headless one; for the window on another thread, handed over
 // when ready), has the game hold its data folder, synthesises the sounds, hands the options to
 // the game's boot (or builds the
 // renderer's demo scene with --demo) and hands over to the SDL window, the one-frame
 // screenshot or the headless script. It never touches the game's records or globals.
 #include <SDL.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -59,7 +63,7 @@ void loadSounds(engine::AudioDevice& device) {
 // game exits at once instead of waiting for its music.
 std::atomic<bool> g_soundStop{false};
 
-// The window's sound: SDL2_mixer (else the silent device) with every clip of the game, made
+// The window's sound: SDL's audio output (else the silent device) with every clip of the game, made
 // off the UI thread; the log line waits for the hand-over, since the log is the UI thread's.
 engine::DeferredAudioDevice::Arrival openSound() {
   const auto start = std::chrono::steady_clock::now();
@@ -135,6 +139,7 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
   mark("video");
   // The sound system and the synthesised clips arrive from another thread while the first
   // frames are drawn: opening the one and making the other take longer than a frame.
+  frontend::SdlAudioDevice::chooseDriver();
   engine::DeferredAudioDevice device(std::async(std::launch::async, openSound), tarnvale::SoundBank::clipPaths());
   engine::Engine engine(engineConfig(o, data, &device));
   mark("engine");
@@ -155,6 +160,11 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
 int main(int argc, char** argv) {
   // First thing: --frame-stats measures the start-up from here.
   const int64_t mainStart = engine::FrameStats::now();
+#if defined(__GLIBC__)
+  // Pixel buffers (a window-sized picture is megabytes) go back to the system when freed,
+  // instead of the allocator raising its threshold and keeping them in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const auto options = engine::parseLaunchOptions(args, TARNVALE_DEFAULT_ASSETS, error);

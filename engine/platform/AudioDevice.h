@@ -1,6 +1,6 @@
 // The sound output the engine sees: clips registered by name (from PCM samples or a file)
 // and players, each a channel that plays one clip at a time with a volume, once or looped.
-// The platform provides one: SDL2_mixer in the game, HeadlessAudioDevice in tests and
+// The platform provides one: SDL's audio output in the game, HeadlessAudioDevice in tests and
 // scripted runs. Engine code talks to players through the AudioSource component.
 #pragma once
 

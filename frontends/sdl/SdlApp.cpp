@@ -139,7 +139,9 @@ SdlVideo::~SdlVideo() {
   if (!ok_) return;
   TTF_Quit();
   IMG_Quit();
-  SDL_Quit();
+  // Not SDL_Quit(): that would also stop the sound system, which waits up to 100 ms on its
+  // sound-card watcher; the process is ending and the system lets go of the rest.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 namespace {

@@ -1,82 +1,111 @@
 #include "frontends/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
+#include "engine/audio/Wav.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace frontend {
+
 namespace {
+// Set by chooseDriver() before the sound thread starts, read there afterwards.
+bool g_noCard = false;
 
-int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-// Length of a chunk in the device's format.
-float chunkSeconds(const Mix_Chunk* chunk) {
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  if (!chunk || !Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0) return 0;
-  const int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
-  return static_cast<float>(chunk->alen) / static_cast<float>(rate * channels * bytesPerSample);
+std::string whyNoSound() {
+  return g_noCard ? std::string("no sound card, and no sound server: ") + SDL_GetError() : SDL_GetError();
 }
-
 }  // namespace
 
+void SdlAudioDevice::chooseDriver() {
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  if ((chosen && *chosen) || SDL_GetHint(SDL_HINT_AUDIODRIVER)) return;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (entry.path().filename().string().rfind("pcmC", 0) == 0) return;  // a card: SDL's own order
+  // SDL's order without ALSA: a sound server still plays where the kernel has no card.
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire,sndio,dsp");
+  g_noCard = true;
+}
+
+// Once a device is open, SDL's sound system is left running until the process ends: stopping
+// it waits on its ALSA card watcher, which sleeps in steps of 100 ms, and the game's exit
+// would wait with it.
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
+    error = whyNoSound();
     return nullptr;
   }
-  // Small buffers: a tap's sound should follow the tap at once. The format must stay 16-bit
-  // (clips are converted to it here); the rate may be what the device likes. Mixed in mono:
-  // every sound of the game is mono, and SDL spreads the mix over the speakers itself, so
-  // the clips kept in memory are half the size they would be in stereo.
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
-    error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
-  if (format != AUDIO_S16SYS || rate <= 0 || channels <= 0) {
-    error = "the sound device wants a sample format other than 16-bit";
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  Mix_AllocateChannels(0);
   auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
-  device->rate_ = rate;
-  device->channels_ = channels;
+  // Small buffers: a tap's sound should follow the tap at once, and closing the device waits
+  // for at most one of them. Mixed in mono 16-bit (every sound of the game is mono; SDL
+  // spreads the mix over the speakers itself); the rate may be what the device likes.
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = &SdlAudioDevice::fill;
+  want.userdata = device.get();
+  SDL_AudioSpec have{};
+  device->id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device->id_ == 0 || have.freq <= 0) {
+    error = whyNoSound();
+    if (device->id_ != 0) SDL_CloseAudioDevice(device->id_);
+    device->id_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // nothing of it stays awake in a silent game
+    return nullptr;
+  }
+  device->rate_ = have.freq;
+  SDL_PauseAudioDevice(device->id_, 0);
   return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  Mix_HaltChannel(-1);
-  for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (id_ != 0) SDL_CloseAudioDevice(id_);
 }
 
-engine::AudioClip SdlAudioDevice::store(const std::string& name, Mix_Chunk* chunk) {
+void SDLCALL SdlAudioDevice::fill(void* self, Uint8* stream, int bytes) {
+  auto* device = static_cast<SdlAudioDevice*>(self);
+  // SDL holds the device's lock around this call.
+  device->mixer_.mix({reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t)});
+}
+
+std::vector<int16_t> SdlAudioDevice::resample(std::span<const int16_t> mono, int sampleRate) const {
+  if (sampleRate == rate_) return {mono.begin(), mono.end()};
+  // Linear interpolation (the music is made at half rate), once per clip, not while mixing.
+  const double step = static_cast<double>(sampleRate) / static_cast<double>(rate_);
+  const auto frames = static_cast<size_t>(static_cast<double>(mono.size()) / step);
+  std::vector<int16_t> out(frames);
+  for (size_t f = 0; f < frames; ++f) {
+    const double pos = static_cast<double>(f) * step;
+    const size_t i = std::min(static_cast<size_t>(pos), mono.size() - 1);
+    const double frac = pos - static_cast<double>(i);
+    const double a = mono[i], b = i + 1 < mono.size() ? mono[i + 1] : mono[i];
+    out[f] = static_cast<int16_t>(a + (b - a) * frac);
+  }
+  return out;
+}
+
+engine::AudioClip SdlAudioDevice::store(const std::string& name, std::vector<int16_t> pcm) {
+  auto samples = std::make_shared<const std::vector<int16_t>>(std::move(pcm));
   auto it = clips_.find(name);
   if (it != clips_.end()) {
-    // Replacing a clip: no channel may go on reading the old samples.
-    for (int ch = 0; ch < channelCount_; ++ch)
-      if (Mix_GetChunk(ch) == it->second.chunk) Mix_HaltChannel(ch);
-    Mix_FreeChunk(it->second.chunk);
-    it->second.pcm.reset();
+    // Replacing a clip: no voice may go on playing the old samples.
+    Lock lock(id_);
+    mixer_.stopAllOf(it->second.samples);
   } else {
     it = clips_.emplace(name, Clip{}).first;
     it->second.info.id = nextClip_++;
     it->second.info.name = name;
   }
-  it->second.chunk = chunk;
-  it->second.info.length = chunkSeconds(chunk);
-  chunksById_[it->second.info.id] = chunk;
+  it->second.info.length = static_cast<float>(samples->size()) / static_cast<float>(rate_);
+  it->second.samples = samples;
+  samplesById_[it->second.info.id] = std::move(samples);
   return it->second.info;
 }
 
@@ -85,46 +114,22 @@ engine::AudioClip SdlAudioDevice::addClip(const std::string& name, std::span<con
     engine::logWarn("sound \"" + name + "\" has no samples to play");
     return {};
   }
-  // Converted here to the device's rate and channels, so the mixer plays the samples as
-  // they are (the mixer's own converter costs more than all the synthesis at start-up).
-  const size_t channels = static_cast<size_t>(channels_);
-  // Linear interpolation when the rates differ (the music is made at half rate).
-  const float step = static_cast<float>(sampleRate) / static_cast<float>(rate_);
-  const size_t frames = sampleRate == rate_ ? mono.size() : static_cast<size_t>(static_cast<float>(mono.size()) / step);
-  auto pcm = std::make_unique<std::vector<int16_t>>(frames * channels);
-  int16_t* out = pcm->data();
-  auto sampleAt = [&](size_t f) -> int16_t {
-    if (sampleRate == rate_) return mono[f];
-    const float pos = static_cast<float>(f) * step;
-    const size_t i = std::min(static_cast<size_t>(pos), mono.size() - 1);
-    const float frac = pos - static_cast<float>(i);
-    const float a = mono[i], b = i + 1 < mono.size() ? mono[i + 1] : mono[i];
-    return static_cast<int16_t>(a + (b - a) * frac);
-  };
-  if (channels == 2) {
-    for (size_t f = 0; f < frames; ++f) out[2 * f] = out[2 * f + 1] = sampleAt(f);
-  } else {
-    for (size_t f = 0; f < frames; ++f)
-      for (size_t c = 0; c < channels; ++c) *out++ = sampleAt(f);
-  }
-  Mix_Chunk* chunk =
-      Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm->data()), static_cast<Uint32>(pcm->size() * sizeof(int16_t)));
-  if (!chunk) {
-    engine::logWarn("sound \"" + name + "\": the mixer refused it (" + Mix_GetError() + ")");
-    return {};
-  }
-  engine::AudioClip clip = store(name, chunk);
-  clips_[name].pcm = std::move(pcm);
-  return clip;
+  return store(name, resample(mono, sampleRate));
 }
 
 engine::AudioClip SdlAudioDevice::loadClip(const std::string& name, const std::filesystem::path& file) {
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
-  if (!chunk) {
-    engine::logWarn("sound \"" + name + "\": cannot load " + file.string() + " (" + Mix_GetError() + ")");
+  const auto bytes = engine::readFileBytes(file);
+  const auto wav = bytes ? engine::audio::decodeWav(*bytes) : std::nullopt;
+  if (!wav || wav->samples.empty()) {
+    engine::logWarn("sound \"" + name + "\": cannot load " + file.string() + " (not a readable PCM WAV file)");
     return {};
   }
-  return store(name, chunk);
+  if (wav->channels == 1) return addClip(name, wav->samples, wav->sampleRate);
+  // Two channels: heard in mono, like every other sound of the game.
+  std::vector<int16_t> mono(wav->samples.size() / 2);
+  for (size_t f = 0; f < mono.size(); ++f)
+    mono[f] = static_cast<int16_t>((wav->samples[2 * f] + wav->samples[2 * f + 1]) / 2);
+  return addClip(name, mono, wav->sampleRate);
 }
 
 engine::AudioClip SdlAudioDevice::findClip(const std::string& name) const {
@@ -132,36 +137,20 @@ engine::AudioClip SdlAudioDevice::findClip(const std::string& name) const {
   return it == clips_.end() ? engine::AudioClip{} : it->second.info;
 }
 
-int SdlAudioDevice::takeChannel() {
-  if (!freeChannels_.empty()) {
-    const int ch = freeChannels_.back();
-    freeChannels_.pop_back();
-    return ch;
-  }
-  // Grow the mixer in steps; channels are cheap and the pool keeps most of them.
-  if (channelCount_ == Mix_AllocateChannels(-1)) {
-    Mix_AllocateChannels(channelCount_ + 8);
-    if (suspended_) Mix_Pause(-1);
-  }
-  return channelCount_++;
-}
-
-const SdlAudioDevice::Player* SdlAudioDevice::find(engine::AudioPlayerId id) const {
-  const auto it = players_.find(id);
-  return it == players_.end() ? nullptr : &it->second;
-}
-
 engine::AudioPlayerId SdlAudioDevice::createPlayer() {
   const engine::AudioPlayerId id = nextPlayer_++;
-  players_[id] = Player{takeChannel(), false};
+  Lock lock(id_);
+  players_[id] = Player{mixer_.addVoice(), false};
   return id;
 }
 
 void SdlAudioDevice::destroyPlayer(engine::AudioPlayerId player) {
   const auto it = players_.find(player);
   if (it == players_.end()) return;
-  Mix_HaltChannel(it->second.channel);
-  freeChannels_.push_back(it->second.channel);
+  {
+    Lock lock(id_);
+    mixer_.freeVoice(it->second.voice);
+  }
   players_.erase(it);
 }
 
@@ -169,56 +158,62 @@ void SdlAudioDevice::play(engine::AudioPlayerId player, const engine::AudioClip&
   const auto it = players_.find(player);
   if (it == players_.end()) return;
   Player& p = it->second;
-  Mix_HaltChannel(p.channel);
   p.paused = false;
-  const auto chunk = chunksById_.find(clip.id);
-  if (!clip || chunk == chunksById_.end()) return;  // the empty clip: silence
-  Mix_Volume(p.channel, mixVolume(volume));
-  if (Mix_PlayChannel(p.channel, chunk->second, loop ? -1 : 0) < 0)
-    engine::logWarn("sound \"" + clip.name + "\" did not start: " + Mix_GetError());
-  else if (suspended_) Mix_Pause(p.channel);
+  const auto samples = samplesById_.find(clip.id);
+  Lock lock(id_);
+  if (!clip || samples == samplesById_.end()) {
+    mixer_.stop(p.voice);  // the empty clip: silence
+    return;
+  }
+  mixer_.start(p.voice, samples->second, volume, loop);
+  if (suspended_) mixer_.setPaused(p.voice, true);
 }
 
 void SdlAudioDevice::stop(engine::AudioPlayerId player) {
   if (const auto it = players_.find(player); it != players_.end()) {
-    Mix_HaltChannel(it->second.channel);
     it->second.paused = false;
+    Lock lock(id_);
+    mixer_.stop(it->second.voice);
   }
 }
 
 void SdlAudioDevice::pause(engine::AudioPlayerId player) {
   if (const auto it = players_.find(player); it != players_.end()) {
     it->second.paused = true;
-    Mix_Pause(it->second.channel);
+    Lock lock(id_);
+    mixer_.setPaused(it->second.voice, true);
   }
 }
 
 void SdlAudioDevice::resume(engine::AudioPlayerId player) {
   if (const auto it = players_.find(player); it != players_.end()) {
     it->second.paused = false;
-    if (!suspended_) Mix_Resume(it->second.channel);
+    Lock lock(id_);
+    if (!suspended_) mixer_.setPaused(it->second.voice, false);
   }
 }
 
 void SdlAudioDevice::setVolume(engine::AudioPlayerId player, float volume) {
-  if (const Player* p = find(player)) Mix_Volume(p->channel, mixVolume(volume));
+  if (const auto it = players_.find(player); it != players_.end()) {
+    Lock lock(id_);
+    mixer_.setVolume(it->second.voice, volume);
+  }
 }
 
 bool SdlAudioDevice::isPlaying(engine::AudioPlayerId player) const {
-  // A channel held by the suspended device still counts as playing: its clip is not over.
-  const Player* p = find(player);
-  return p && !p->paused && Mix_Playing(p->channel) != 0;
+  // A voice held by the suspended device still counts as playing: its clip is not over.
+  const auto it = players_.find(player);
+  if (it == players_.end() || it->second.paused) return false;
+  Lock lock(id_);
+  return mixer_.playing(it->second.voice);
 }
 
 void SdlAudioDevice::setSuspended(bool suspended) {
   if (suspended == suspended_) return;
   suspended_ = suspended;
-  if (suspended) {
-    Mix_Pause(-1);
-    return;
-  }
+  Lock lock(id_);
   for (const auto& [id, p] : players_)
-    if (!p.paused) Mix_Resume(p.channel);
+    if (!p.paused) mixer_.setPaused(p.voice, suspended);
 }
 
 }  // namespace frontend

@@ -32,7 +32,16 @@ constexpr uint64_t kStretchedKeepFrames = 8;
 // Sprite textures not drawn for this many frames are freed: a round's windows and the home
 // screen's pages need not stay in memory through the whole round (about ten seconds of motion).
 constexpr uint64_t kSpriteKeepFrames = 600;
+// Past this many windows' worth of sprite pixels, sprites not drawn for half a second go.
+constexpr int64_t kSpriteBudgetWindows = 3;
+constexpr uint64_t kSpriteBudgetKeepFrames = 30;
 const SDL_Color kBackground{18, 24, 38, 255};
+
+int64_t textureBytes(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+  return 4 * static_cast<int64_t>(w) * h;
+}
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -165,6 +174,7 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
+  keepWithinBudget();
   return hash_;
 }
 
@@ -199,13 +209,15 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
   }
   if (const auto* image = node.getComponent<engine::Image>(); image && image->enabled() && color.a > 0) {
     SDL_Texture* tex = nullptr;
-    bool drawable = true;
-    if (!image->sprite().empty()) {
+    const float fill = image->fillAmount();
+    // A picture wholly off the window (a home page beside the one shown, a card flown out)
+    // is not drawn, and its texture is not made or kept for it.
+    bool drawable = fill > 0 && onScreen(world, {l, t}, {l + (r - l) * fill, b}, clipped, clip);
+    if (drawable && !image->sprite().empty()) {
       tex = sprite(image->sprite());
       drawable = tex != nullptr;  // a missing sprite draws nothing (logged once by the resources)
     }
-    const float fill = image->fillAmount();
-    if (drawable && fill > 0) {
+    if (drawable) {
       const float right = l + (r - l) * fill;
       addQuad(tex, world, {l, t}, {right, b}, {0, 0}, {fill, 1}, color, clipped, clip);
     }
@@ -243,6 +255,27 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
   }
 
   for (const engine::Node* child : node.children()) visit(*child, world, clipped, clip);
+}
+
+bool SdlRenderer::onScreen(const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, bool clipped,
+                           const SDL_Rect& clip) const {
+  const engine::Vec2 pts[4] = {m.apply({p0.x, p0.y}), m.apply({p1.x, p0.y}), m.apply({p1.x, p1.y}),
+                               m.apply({p0.x, p1.y})};
+  float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+  for (const auto& p : pts) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  float left = 0, top = 0, right = static_cast<float>(width_), bottom = static_cast<float>(height_);
+  if (clipped) {
+    left = std::max(left, static_cast<float>(clip.x));
+    top = std::max(top, static_cast<float>(clip.y));
+    right = std::min(right, static_cast<float>(clip.x + clip.w));
+    bottom = std::min(bottom, static_cast<float>(clip.y + clip.h));
+  }
+  return x1 > left && x0 < right && y1 > top && y0 < bottom;
 }
 
 void SdlRenderer::addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1,
@@ -371,6 +404,32 @@ void SdlRenderer::drawBatchAsCopies(const Batch& b, int firstQuad) {
   }
 }
 
+void SdlRenderer::keepWithinBudget() {
+  // Sprites and their stretched copies may hold a few windows' worth of pixels; past that,
+  // the pictures of a screen left behind go first, least recently drawn first, so a scene
+  // change does not keep two or three screens of art. What shows now is never freed.
+  const int64_t budget = kSpriteBudgetWindows * 4 * static_cast<int64_t>(width_) * height_;
+  int64_t held = 0;
+  std::vector<std::pair<uint64_t, std::string>> old;
+  for (const auto& [path, entry] : sprites_) {
+    held += textureBytes(entry.texture);
+    if (entry.texture && frame_ - entry.lastUsed > kSpriteBudgetKeepFrames) old.emplace_back(entry.lastUsed, path);
+  }
+  for (const auto& [key, s] : stretched_) held += textureBytes(s.texture);
+  if (held <= budget) return;
+  std::sort(old.begin(), old.end());
+  for (const auto& [used, path] : old) {
+    if (held <= budget) break;
+    SpriteTexture& entry = sprites_[path];
+    held -= textureBytes(entry.texture);
+    for (const auto& [key, s] : stretched_)
+      if (std::get<0>(key) == entry.texture) held -= textureBytes(s.texture);
+    forgetTexture(entry.texture);
+    SDL_DestroyTexture(entry.texture);
+    sprites_.erase(path);
+  }
+}
+
 SDL_Texture* SdlRenderer::sprite(const std::string& path) {
   SpriteTexture& entry = sprites_[path];
   const engine::SpriteInfo* info = nullptr;
@@ -421,27 +480,29 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
   return entry.texture;
 }
 
-SDL_Texture* SdlRenderer::spriteTexture(SDL_Surface*& surface) {
+SDL_Texture* SdlRenderer::spriteTexture(SDL_Surface* surface) {
   // In the target's own pixel order SDL blits with its quick blitters; in any other it
   // converts each pixel on every frame. Opaque art loses its alpha channel, so fading it
   // is a plain mix too.
   const bool opaque = isOpaque(surface);
   const Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
-  if (surface->format->format != format) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
-    if (!converted) return SDL_CreateTextureFromSurface(renderer_, surface);
-    // Freed at once: a window-sized background is megabytes, and the texture is one more copy.
-    SDL_FreeSurface(surface);
-    surface = converted;
-  }
   // Streaming, so its pixels can be read back when it is stretched (the software renderer
-  // locks a texture's own pixels).
+  // locks a texture's own pixels). The pixels are converted straight into the texture: no
+  // converted copy of a window-sized picture is made on the way.
   SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-  if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
-    SDL_DestroyTexture(tex);
-    tex = nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = tex && !SDL_MUSTLOCK(surface) && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch, format,
+                           pixels, pitch) == 0;
+    SDL_UnlockTexture(tex);
   }
-  if (tex && opaque) opaque_[tex] = true;
+  if (!ok) {
+    if (tex) SDL_DestroyTexture(tex);
+    return SDL_CreateTextureFromSurface(renderer_, surface);
+  }
+  if (opaque) opaque_[tex] = true;
   return tex;
 }
 
@@ -458,6 +519,9 @@ SDL_Texture* SdlRenderer::stretched(SDL_Texture* base, int w, int h) {
   int access = 0;
   if (SDL_QueryTexture(base, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
     return nullptr;  // text and particles: not sprites, never kept stretched
+  // A copy larger than the window (a tall page scrolled through it) would be megabytes for
+  // pixels mostly off screen; SDL stretches only the part that shows.
+  if (static_cast<int64_t>(w) * h > static_cast<int64_t>(width_) * height_) return nullptr;
   Stretched& s = stretched_[{base, w, h}];
   // A size seen on one frame only is a moment of an animation: stretching it would be wasted.
   const bool running = s.lastUsed + 1 >= frame_ && s.lastUsed != 0;

@@ -103,12 +103,16 @@ class SdlRenderer {
   bool coversWindow(const Batch& b, int quad) const;
   SDL_Texture* stretched(SDL_Texture* base, int w, int h);
   SDL_Texture* makeStretched(SDL_Texture* base, int w, int h);
-  /// A texture of `surface` in the quick pixel order; `surface` may be replaced by its converted copy.
-  SDL_Texture* spriteTexture(SDL_Surface*& surface);
+  /// A texture of `surface` in the quick pixel order (the surface stays the caller's).
+  SDL_Texture* spriteTexture(SDL_Surface* surface);
   void forgetTexture(SDL_Texture* texture);
+  /// Whether the quad p0..p1 under `m` shows any pixel inside the window (and the clip).
+  bool onScreen(const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, bool clipped, const SDL_Rect& clip) const;
   void addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, engine::Vec2 uv0,
                engine::Vec2 uv1, engine::Color color, bool clipped, const SDL_Rect& clip);
   SDL_Texture* sprite(const std::string& path);
+  /// Frees the least recently drawn sprites while they hold more than the budget.
+  void keepWithinBudget();
   static SDL_Surface* rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
                                    const std::optional<SpriteDiskCache::Slot>& kept);
   /// The SVG at `w` x `h`: from disk, made here, or (large art) from another thread; null

@@ -119,7 +119,9 @@ SDL_Surface* SpriteDiskCache::read(const Slot& slot) {
 
 // Written to a side file and renamed, so a crash mid-write never leaves a torn cache entry.
 void SpriteDiskCache::write(const Slot& slot, SDL_Surface* surface) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  // The rasteriser's own order is the file's: a window-sized picture is then not copied.
+  const bool asIs = surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface);
+  SDL_Surface* rgba = asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return;
   const CacheHeader header = headerOf(slot);
   std::error_code ec;
@@ -133,7 +135,7 @@ void SpriteDiskCache::write(const Slot& slot, SDL_Surface* surface) {
                        static_cast<size_t>(rgba->w) * 4, 1) == 1;
     ok = SDL_RWclose(rw) == 0 && ok;
   }
-  SDL_FreeSurface(rgba);
+  if (!asIs) SDL_FreeSurface(rgba);
   if (ok) std::filesystem::rename(side, slot.file, ec);
   if (!ok || ec) {
     std::filesystem::remove(side, ec);
