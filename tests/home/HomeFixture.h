@@ -71,6 +71,13 @@ class Home : public test::GameTest {
 
   tarnvale::TimeInfo& info() { return timeInfo(); }
 
+  /// A new run of the game on a screen of `w` x `h` pixels (the records as saved).
+  void relaunchAt(int w, int h) {
+    relaunch();
+    setup.screenWidth = w;
+    setup.screenHeight = h;
+  }
+
   /// Builds the home screen and runs the frame in which its components start.
   void openHome() {
     boot();

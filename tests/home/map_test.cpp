@@ -84,17 +84,20 @@ Box boxOf(const engine::Node* n) {
   return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
 }
 
+// The screen shapes the map is checked at: 9:16, 9:19.5, 9:21 and the tablet's 3:4.
+struct Shape {
+  int w, h;
+};
+constexpr Shape kShapes[] = {{720, 1280}, {1080, 2340}, {1080, 2520}, {1536, 2048}};
+
 // The band reads as a map at every shape: a button the band's end cuts has faded away
 // instead of showing as half a disc, a button well inside is whole, and no reward bubble
 // sits on a level number.
 TEST_F(Home, TheBandsEndsFadeItsButtonsAndNoRewardCoversALevelNumber) {
-  const struct { int w, h; } shapes[] = {{720, 1280}, {1080, 2340}, {1080, 2520}, {1536, 2048}};
-  for (const auto& shape : shapes) {
+  for (const Shape& shape : kShapes) {
     for (int level : {12, 14, 3}) {
       SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " level " + std::to_string(level));
-      relaunch();
-      setup.screenWidth = shape.w;
-      setup.screenHeight = shape.h;
+      relaunchAt(shape.w, shape.h);
       data().curlevel = level;
       openHome();
       driver->advance(1.5f);  // the strip has glided to the level
@@ -134,12 +137,9 @@ TEST_F(Home, TheBandsEndsFadeItsButtonsAndNoRewardCoversALevelNumber) {
 // The settings corner folds out in a row under the top bar: none of its buttons lies on
 // the missions button, at any screen shape.
 TEST_F(Home, TheSettingsFoldOutLeavesTheMissionsButtonClear) {
-  const struct { int w, h; } shapes[] = {{720, 1280}, {1080, 2340}, {1080, 2520}, {1536, 2048}};
-  for (const auto& shape : shapes) {
+  for (const Shape& shape : kShapes) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-    relaunch();
-    setup.screenWidth = shape.w;
-    setup.screenHeight = shape.h;
+    relaunchAt(shape.w, shape.h);
     data().curlevel = 12;
     openHome();
     ASSERT_TRUE(driver->tap("MainScene/topBg/setting/setBtn"));
@@ -163,12 +163,9 @@ TEST_F(Home, TheSettingsFoldOutLeavesTheMissionsButtonClear) {
 // the shop page to its left is drawn first, so the backdrop must not reach into it (it once
 // covered the shop's right edge at 1080x2340). It still covers its own page top to bottom.
 TEST_F(Home, TheMapBackdropStaysOffTheShopPageAtEveryShape) {
-  const struct { int w, h; } shapes[] = {{720, 1280}, {1080, 2340}, {1080, 2520}, {1536, 2048}};
-  for (const auto& shape : shapes) {
+  for (const Shape& shape : kShapes) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-    relaunch();
-    setup.screenWidth = shape.w;
-    setup.screenHeight = shape.h;
+    relaunchAt(shape.w, shape.h);
     openHome();
     driver->advance(0.5f);
     engine::Node* page = driver->find("MainScene/PageView/content/page1");
