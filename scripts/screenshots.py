@@ -475,11 +475,11 @@ def guide_scenarios(args, size):
     g = Game(args, 12, size, PLAYER)
     lines, _ = play(g, TO_ROUND)
     lines = wait_for(g, lines, "GameScene/winLayer/bg/claimBtn")
-    lines = wait_for(g, lines + ["wait 2.5", "tap GameScene/winLayer/bg/claimBtn"], "MainScene/startPasterPack/root/freeBtn",
+    lines = wait_for(g, lines + ["wait 2.5", "tap GameScene/winLayer/bg/claimBtn"], "MainScene/startPasterPack/sheet/freeBtn",
                      step=0.5, limit=14)
-    lines = wait_for(g, lines + ["wait 0.8", "tap MainScene/startPasterPack/root/freeBtn"],
-                     "MainScene/pasterReward/root/okBtn", step=0.5)
-    lines = wait_for(g, lines + ["wait 0.3", "tap MainScene/pasterReward/root/okBtn"], "%s/textBg" % grade, step=0.5)
+    lines = wait_for(g, lines + ["wait 0.8", "tap MainScene/startPasterPack/sheet/freeBtn"],
+                     "MainScene/pasterReward/sheet/okBtn", step=0.5)
+    lines = wait_for(g, lines + ["wait 0.3", "tap MainScene/pasterReward/sheet/okBtn"], "%s/textBg" % grade, step=0.5)
     album = lines + ["wait 0.8"]
     out.append(("32-guide-album", g, shown(album, "You get some pasters!")))
     missions = album + ["tap MainScene/normal2", "wait 1", "tap MainScene/bottomBg/normal1", "wait 1.5"]

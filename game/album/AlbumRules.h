@@ -40,7 +40,7 @@ std::string seasonCountdown(int d, int secondsLeft);
 /// The box of a completed page 1..5: coins, lives and wild cards, in that order.
 RewardList pageReward(int kind);
 
-/// Where card i of a pack of n cards lands in the pack window's "root", and its scale.
+/// Where card i of a pack of n cards lands in the pack window's "sheet", and its scale.
 struct CardSlot {
   engine::Vec2 position;
   float scale = 1;

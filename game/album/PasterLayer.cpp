@@ -45,17 +45,17 @@ void setInteractable(engine::Node* n, bool on) {
 
 void PasterLayer::awake() {
   for (int j = 0; j < kStickersPerPage; ++j) {
-    pasters.push_back(windowPart(*this, "root/pasters/p" + std::to_string(j)));
-    windowButton(*this, "root/pasters/p" + std::to_string(j), [this, j] {
+    pasters.push_back(windowPart(*this, "sheet/pasters/p" + std::to_string(j)));
+    windowButton(*this, "sheet/pasters/p" + std::to_string(j), [this, j] {
       if (curIndex == j && !isClick) pasterBack();
       else pasterClick(j);
     });
   }
-  panel = windowPart(*this, "root/panel");
+  panel = windowPart(*this, "sheet/panel");
   panel->setActive(false);
-  windowButton(*this, "root/panel", [this] { pasterBack(); });
-  windowButton(*this, "root/bottom/xiang", [this] { openBox(); });
-  windowButton(*this, "root/closeBtn", [this] { closeClick(); });
+  windowButton(*this, "sheet/panel", [this] { pasterBack(); });
+  windowButton(*this, "sheet/bottom/xiang", [this] { openBox(); });
+  windowButton(*this, "sheet/closeBtn", [this] { closeClick(); });
 
   // The window fills the screen: wider screens widen it, narrower ones shrink it to fit.
   const float a = ScreenFit::factor(engine());
@@ -96,13 +96,13 @@ void PasterLayer::show(int k) {
     if (mark) mark->setActive(isNew);
   }
   const int n = collected();
-  setText(windowPart(*this, "root/bottom/Text"), std::to_string(n) + "/12");
-  if (auto* img = windowPart(*this, "root/bottom/bar")->getComponent<engine::Image>())
+  setText(windowPart(*this, "sheet/bottom/Text"), std::to_string(n) + "/12");
+  if (auto* img = windowPart(*this, "sheet/bottom/bar")->getComponent<engine::Image>())
     img->setFillAmount(static_cast<float>(n) / 12.0f);
-  setSprite(windowPart(*this, "root/title"), titleSp[static_cast<size_t>(k - 1)]);
+  setSprite(windowPart(*this, "sheet/title"), titleSp[static_cast<size_t>(k - 1)]);
 
-  engine::Node* xiang = windowPart(*this, "root/bottom/xiang");
-  engine::Node* guang = windowPart(*this, "root/bottom/guang");
+  engine::Node* xiang = windowPart(*this, "sheet/bottom/xiang");
+  engine::Node* guang = windowPart(*this, "sheet/bottom/guang");
   guang->setActive(false);
   const TimeInfo& info = TimeManger::GetTimeInfo();
   const bool taken = info.pasterReward && (*info.pasterReward)[static_cast<size_t>(k - 1)];
@@ -118,12 +118,12 @@ void PasterLayer::show(int k) {
 }
 
 void PasterLayer::showOpenedBox() {
-  engine::Node* xiang = windowPart(*this, "root/bottom/xiang");
+  engine::Node* xiang = windowPart(*this, "sheet/bottom/xiang");
   setInteractable(xiang, false);
   setSprite(xiang, boxSp2);
-  windowPart(*this, "root/bottom/completed")->setActive(true);
-  for (const char* part :
-       {"root/bottom/bar", "root/bottom/barbg", "root/bottom/Text", "root/bottom/completreward", "root/bottom/guang"})
+  windowPart(*this, "sheet/bottom/completed")->setActive(true);
+  for (const char* part : {"sheet/bottom/bar", "sheet/bottom/barbg", "sheet/bottom/Text", "sheet/bottom/completreward",
+                           "sheet/bottom/guang"})
     windowPart(*this, part)->setActive(false);
 }
 
@@ -141,12 +141,12 @@ void PasterLayer::openBox() {
   if (HomeWindow* box = findHomeWindow(window)) box->SetReward(pageReward(kind));
   flag = true;
   TimeManger::SetTimeInfo();
-  setInteractable(windowPart(*this, "root/bottom/xiang"), false);
+  setInteractable(windowPart(*this, "sheet/bottom/xiang"), false);
   engine().tweens().delayedCall(
       0.5f,
       [this] {
         showOpenedBox();
-        playClip(windowPart(*this, "root/bottom/guang"), "stop");
+        playClip(windowPart(*this, "sheet/bottom/guang"), "stop");
       },
       &node());
 }
@@ -163,7 +163,7 @@ void PasterLayer::pasterClick(int index) {
   panel->setActive(true);
   if (engine::Node* kuang = sticker->find("kuang")) kuang->setActive(false);
   // In front of the panel: the panel and the stickers share the window's root.
-  engine::Node* root = windowPart(*this, "root");
+  engine::Node* root = windowPart(*this, "sheet");
   const engine::Vec3 world = sticker->worldPosition();
   sticker->setParent(root, false);
   sticker->setWorldPosition(world);
@@ -179,7 +179,7 @@ void PasterLayer::pasterBack() {
   playSound("button");
   panel->setActive(false);
   engine::Node* sticker = pasters[static_cast<size_t>(curIndex)];
-  engine::Node* grid = windowPart(*this, "root/pasters");
+  engine::Node* grid = windowPart(*this, "sheet/pasters");
   const engine::Vec3 world = sticker->worldPosition();
   sticker->setParent(grid, false);
   sticker->setWorldPosition(world);

@@ -21,7 +21,7 @@ class PasterLayer : public engine::Component, public HomeWindow {
   static void registerTemplateType();
   static constexpr const char* kTemplate = "Prefabs/pasterLayer";
 
-  /// The 12 sticker buttons ("root/pasters/p0".."p11").
+  /// The 12 sticker buttons ("sheet/pasters/p0".."p11").
   std::vector<engine::Node*> pasters;
   /// Dims the page behind an enlarged sticker.
   engine::Node* panel = nullptr;

@@ -42,13 +42,13 @@ std::string PasterReward::backPath(const Paster& p) {
 }
 
 void PasterReward::awake() {
-  root_ = windowPart(*this, "root");
-  rewardItem = windowPart(*this, "root/rewardItem");
-  okBtn = windowPart(*this, "root/okBtn");
-  box = windowPart(*this, "root/box");
+  root_ = windowPart(*this, "sheet");
+  rewardItem = windowPart(*this, "sheet/rewardItem");
+  okBtn = windowPart(*this, "sheet/okBtn");
+  box = windowPart(*this, "sheet/box");
   rewardItem->setActive(false);
   okBtn->setActive(false);
-  windowButton(*this, "root/okBtn", [this] { close(); });
+  windowButton(*this, "sheet/okBtn", [this] { close(); });
   defineMethod("tearing", [this] { tearing(); });
   defineMethod("showOkBtn", [this] { showOkBtn(); });
   ScreenFit::applyNarrow(root_);

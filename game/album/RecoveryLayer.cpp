@@ -43,28 +43,28 @@ void refreshHomeAlbum() {
 }  // namespace
 
 void RecoveryLayer::awake() {
-  engine::Node* bg = windowPart(*this, "root/bg");
-  recoveryBtn = windowPart(*this, "root/bg/recoveryBtn");
-  barText = windowPart(*this, "root/bg/bar/Text");
-  barImage = windowPart(*this, "root/bg/bar/fill");
-  starObject = windowPart(*this, "root/bg/star");
-  windowButton(*this, "root/bg/recoveryBtn", [this] { RecycleClick(); });
-  windowButton(*this, "root/bg/closeBtn", [this] { closeClick(); });
+  engine::Node* bg = windowPart(*this, "sheet/bg");
+  recoveryBtn = windowPart(*this, "sheet/bg/recoveryBtn");
+  barText = windowPart(*this, "sheet/bg/bar/Text");
+  barImage = windowPart(*this, "sheet/bg/bar/fill");
+  starObject = windowPart(*this, "sheet/bg/star");
+  windowButton(*this, "sheet/bg/recoveryBtn", [this] { RecycleClick(); });
+  windowButton(*this, "sheet/bg/closeBtn", [this] { closeClick(); });
   defineMethod("Step", [this] { step(); });
   // The panel pops by its own scale; the narrow-screen scale goes on the node around it.
-  ScreenFit::applyNarrow(windowPart(*this, "root"));
+  ScreenFit::applyNarrow(windowPart(*this, "sheet"));
   Utils::popScale(bg, 0);
   Utils::popScale(recoveryBtn, 0.2f);
 
   lvNums = duplicatesByRarity(PasterManager::album());
   for (int r = 1; r <= 5; ++r) {
     const int c = lvNums[static_cast<size_t>(r - 1)];
-    engine::Node* add = windowPart(*this, "root/bg/addbtn" + std::to_string(r));
+    engine::Node* add = windowPart(*this, "sheet/bg/addbtn" + std::to_string(r));
     add->setActive(c >= 1);
     if (c >= 1) setText(add->find("Text"), std::to_string(c));
     totalNum += r * c;
   }
-  setText(windowPart(*this, "root/bg/totalText"), std::to_string(totalNum));
+  setText(windowPart(*this, "sheet/bg/totalText"), std::to_string(totalNum));
   int bar = TimeManger::GetTimeInfo().recoveryStar;
   if (bar < 0 || bar >= kStarsPerLife) {
     // Play keeps the bar at 0..39; another value can only come from a damaged record.
@@ -74,8 +74,8 @@ void RecoveryLayer::awake() {
   }
   starNum = bar;
   showBar();
-  windowPart(*this, "root/bg/free")->setActive(true);
-  setText(windowPart(*this, "root/bg/freeText"), "");
+  windowPart(*this, "sheet/bg/free")->setActive(true);
+  setText(windowPart(*this, "sheet/bg/freeText"), "");
   if (totalNum == 0)
     if (auto* b = recoveryBtn->getComponent<engine::Button>()) b->setInteractable(false);
 }
@@ -91,20 +91,20 @@ void RecoveryLayer::RecycleClick() {
   running_ = true;
   playSound("button");
   if (auto* b = recoveryBtn->getComponent<engine::Button>()) b->setInteractable(false);
-  for (int r = 1; r <= 5; ++r) windowPart(*this, "root/bg/addbtn" + std::to_string(r))->setActive(false);
+  for (int r = 1; r <= 5; ++r) windowPart(*this, "sheet/bg/addbtn" + std::to_string(r))->setActive(false);
   invokeRepeating("Step", 0.1f, 0.02f);
 }
 
 void RecoveryLayer::step() {
   if (totalNum <= 0) return;
   totalNum -= 1;
-  setText(windowPart(*this, "root/bg/totalText"), std::to_string(totalNum));
+  setText(windowPart(*this, "sheet/bg/totalText"), std::to_string(totalNum));
   starNum += 1;
   if (starNum >= kStarsPerLife) {
     starNum -= kStarsPerLife;
     lifeNum += 1;
-    setText(windowPart(*this, "root/bg/freeText"), "+" + std::to_string(lifeNum));
-    engine().tweens().punchScale(windowPart(*this, "root/bg/free"), {0.3f, 0.3f, 0}, 0.5f, 5, 1);
+    setText(windowPart(*this, "sheet/bg/freeText"), "+" + std::to_string(lifeNum));
+    engine().tweens().punchScale(windowPart(*this, "sheet/bg/free"), {0.3f, 0.3f, 0}, 0.5f, 5, 1);
   }
   showBar();
   if (totalNum == 0) finish();

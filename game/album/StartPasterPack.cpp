@@ -19,9 +19,9 @@
 namespace tarnvale {
 
 void StartPasterPack::awake() {
-  engine::Node* freeBtn = windowPart(*this, "root/freeBtn");
-  windowButton(*this, "root/freeBtn", [this] { onClick(); });
-  ScreenFit::applyNarrow(windowPart(*this, "root"));
+  engine::Node* freeBtn = windowPart(*this, "sheet/freeBtn");
+  windowButton(*this, "sheet/freeBtn", [this] { onClick(); });
+  ScreenFit::applyNarrow(windowPart(*this, "sheet"));
   Utils::popScale(&node(), 0);
   Utils::popScale(freeBtn, 0.2f);
 }

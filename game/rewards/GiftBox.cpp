@@ -19,18 +19,18 @@
 namespace tarnvale {
 
 void GiftBox::awake() {
-  engine::Node* root = windowPart(*this, "root");
+  engine::Node* root = windowPart(*this, "sheet");
   for (int i = 0; i < itemCount_; ++i) {
-    engine::Node* item = windowPart(*this, "root/rewards/item" + std::to_string(i));
+    engine::Node* item = windowPart(*this, "sheet/rewards/item" + std::to_string(i));
     rewards.push_back(item);
     homes_.push_back(item->localPosition());
     item->setActive(false);  // each jumps out of the chest when it opens
   }
-  title = windowPart(*this, "root/title");
-  okBtn = windowPart(*this, "root/okBtn");
-  box = windowPart(*this, "root/box");
+  title = windowPart(*this, "sheet/title");
+  okBtn = windowPart(*this, "sheet/okBtn");
+  box = windowPart(*this, "sheet/box");
   okBtn->setActive(false);
-  windowButton(*this, "root/okBtn", [this] { closeClick(); });
+  windowButton(*this, "sheet/okBtn", [this] { closeClick(); });
   defineMethod("OpenBox", [this] { OpenBox(); });
 
   ScreenFit::applyNarrow(root);

@@ -22,7 +22,7 @@ class GiftBox : public engine::Component, public HomeWindow {
   using Callback = std::function<void()>;
 
   // --- parts of the window, in the order the layout lists them --------------------------
-  /// The reward items ("root/rewards/item0", "item1", ...), each with a text "num".
+  /// The reward items ("sheet/rewards/item0", "item1", ...), each with a text "num".
   std::vector<engine::Node*> rewards;
   engine::Node* title = nullptr;
   engine::Node* okBtn = nullptr;

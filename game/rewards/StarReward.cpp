@@ -47,20 +47,20 @@ int starsOnRecord() {
 }  // namespace
 
 void StarReward::awake() {
-  engine::Node* root = windowPart(*this, "root");
+  engine::Node* root = windowPart(*this, "sheet");
   for (int i = 0; i < 3; ++i) {
-    engine::Node* item = windowPart(*this, "root/rewards/item" + std::to_string(i));
+    engine::Node* item = windowPart(*this, "sheet/rewards/item" + std::to_string(i));
     rewards.push_back(item);
     homes_.push_back(item->localPosition());
     item->setActive(false);
   }
-  title = windowPart(*this, "root/title");
-  detailTxt = windowPart(*this, "root/detailTxt");
-  okBtn = windowPart(*this, "root/okBtn");
-  closeBtn = windowPart(*this, "root/closeBtn");
-  box = windowPart(*this, "root/box");
-  windowButton(*this, "root/okBtn", [this] { closeClick(); });
-  windowButton(*this, "root/closeBtn", [this] { OnClose(); });
+  title = windowPart(*this, "sheet/title");
+  detailTxt = windowPart(*this, "sheet/detailTxt");
+  okBtn = windowPart(*this, "sheet/okBtn");
+  closeBtn = windowPart(*this, "sheet/closeBtn");
+  box = windowPart(*this, "sheet/box");
+  windowButton(*this, "sheet/okBtn", [this] { closeClick(); });
+  windowButton(*this, "sheet/closeBtn", [this] { OnClose(); });
   defineMethod("OpenBox", [this] { OpenBox(); });
   defineMethod("videoClick", [this] { videoClick(); });
 
@@ -68,7 +68,7 @@ void StarReward::awake() {
   closeBtn->setActive(false);
   openChestWindow(windowPart(*this, "bg"), title, box);
   setStarBox();
-  if (!ConstValue::isDebug) windowPart(*this, "root/InputField")->setActive(false);
+  if (!ConstValue::isDebug) windowPart(*this, "sheet/InputField")->setActive(false);
 }
 
 void StarReward::setStarBox() {
@@ -83,7 +83,7 @@ void StarReward::setStarBox() {
     playSound("chest_land");
     return;
   }
-  windowText(*this, "root/detailTxt")
+  windowText(*this, "sheet/detailTxt")
       ->setText("Collect " + std::to_string(kStarGoal - s) + " more Stars to open the chest!");
 }
 
@@ -100,7 +100,7 @@ void StarReward::OpenBox() {
   // Runs once per opening that was scheduled: a stray call pays nothing.
   if (!openPending_) return;
   openPending_ = false;
-  engine::Node* root = windowPart(*this, "root");
+  engine::Node* root = windowPart(*this, "sheet");
   engine::Effects::spawn(engine(), "Particals/particles 1", root, {-2, -155, 0});
   showButtonLook(claimSp, false);
   Utils::popScale(okBtn, 0.8f);
@@ -154,7 +154,7 @@ void StarReward::OnClose() {
 
 void StarReward::showAdReward() {
   engine::TweenManager& tw = engine().tweens();
-  engine::Node* root = windowPart(*this, "root");
+  engine::Node* root = windowPart(*this, "sheet");
   for (size_t i = 0; i < rewards.size(); ++i) {
     engine::Node* item = rewards[i];
     const float at = 0.2f * static_cast<float>(i);
@@ -216,7 +216,7 @@ void StarReward::videoClick() {
 }
 
 void StarReward::debugLevelEntry() {
-  const std::string entry = windowText(*this, "root/InputField/Text")->text();
+  const std::string entry = windowText(*this, "sheet/InputField/Text")->text();
   int level = 0;
   const auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), level);
   if (ec != std::errc() || end != entry.data() + entry.size() || level < 1) {

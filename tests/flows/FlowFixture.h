@@ -246,7 +246,7 @@ class Flow : public test::GameTest {
         driver->frame();
       }
       for (auto it = chests.rbegin(); it != chests.rend(); ++it) {
-        EXPECT_TRUE(driver->tap("MainScene/" + *it + "/root/okBtn")) << *it;
+        EXPECT_TRUE(driver->tap("MainScene/" + *it + "/sheet/okBtn")) << *it;
         driver->advance(1.1f);  // it shrinks away before it calls back
       }
     }
@@ -364,7 +364,7 @@ class Flow : public test::GameTest {
   void openTodaysBonusPack() {
     driver->frame();
     if (!driver->find(kPack)) return;
-    const std::string ok = std::string(kPack) + "/root/okBtn";
+    const std::string ok = std::string(kPack) + "/sheet/okBtn";
     ASSERT_TRUE(runUntil([&] { return shown(ok); }, 6, "the pack's OK button"));
     driver->advance(0.4f);
     ASSERT_TRUE(driver->tap(ok));

@@ -109,7 +109,7 @@ TEST_F(AlbumFlow, StarterPackAndMissionPackOpenThroughTheirWindowsIntoTheAlbumAn
   // The starter pack, as the home guide offers it: its free button opens a level-1 pack.
   home()->showFreePack();
   driver->advance(0.5f);
-  ASSERT_TRUE(tapWhenReady("MainScene/startPasterPack/root/freeBtn", 2));
+  ASSERT_TRUE(tapWhenReady("MainScene/startPasterPack/sheet/freeBtn", 2));
   driver->advance(0.4f);
   auto* pack = window<tarnvale::PasterReward>("pasterReward");
   ASSERT_NE(pack, nullptr);
@@ -120,20 +120,20 @@ TEST_F(AlbumFlow, StarterPackAndMissionPackOpenThroughTheirWindowsIntoTheAlbumAn
   int fresh = 0;
   for (const auto& d : pack->drawn()) fresh += d.isNew;
   EXPECT_EQ(static_cast<int>(PasterManager::pasterNew.size()), fresh);
-  EXPECT_FALSE(shown("MainScene/pasterReward/root/okBtn"));
+  EXPECT_FALSE(shown("MainScene/pasterReward/sheet/okBtn"));
   // The OK button after counts x 0.2 + 2 s; the last card turns at 1.8 + 0.4 + 0.8 + 0.5 + 0.15 s.
   driver->advance(2.95f);
-  ASSERT_TRUE(shown("MainScene/pasterReward/root/okBtn"));
+  ASSERT_TRUE(shown("MainScene/pasterReward/sheet/okBtn"));
   driver->advance(0.8f);
   for (int i = 0; i < 5; ++i) {
-    const std::string card = "MainScene/pasterReward/root/card" + std::to_string(i);
+    const std::string card = "MainScene/pasterReward/sheet/card" + std::to_string(i);
     auto* img = driver->find(card + "/reward")->getComponent<engine::Image>();
     EXPECT_EQ(img->sprite(), tarnvale::PasterReward::facePath(*pack->drawn()[static_cast<size_t>(i)].paster));
     EXPECT_EQ(shown(card + "/new"), pack->drawn()[static_cast<size_t>(i)].isNew) << card;
   }
-  ASSERT_TRUE(driver->tap("MainScene/pasterReward/root/okBtn"));
+  ASSERT_TRUE(driver->tap("MainScene/pasterReward/sheet/okBtn"));
   driver->frame();
-  driver->tap("MainScene/pasterReward/root/okBtn");  // a second press while it goes: ignored
+  driver->tap("MainScene/pasterReward/sheet/okBtn");  // a second press while it goes: ignored
   driver->advance(5 * 0.2f + 0.7f);
   EXPECT_EQ(window<tarnvale::PasterReward>("pasterReward"), nullptr);
   EXPECT_EQ(copies(albumOnDisk()), 5);
@@ -150,7 +150,7 @@ TEST_F(AlbumFlow, StarterPackAndMissionPackOpenThroughTheirWindowsIntoTheAlbumAn
   // A mission-reward pack of level 2, opened as the missions page opens it.
   ASSERT_NE(tarnvale::PasterReward::openOnHome(2), nullptr);
   driver->advance(7 * 0.2f + 2.1f);
-  ASSERT_TRUE(driver->tap("MainScene/pasterReward/root/okBtn"));
+  ASSERT_TRUE(driver->tap("MainScene/pasterReward/sheet/okBtn"));
   driver->advance(7 * 0.2f + 0.7f);
   EXPECT_EQ(copies(albumOnDisk()), 12);
 
@@ -163,7 +163,7 @@ TEST_F(AlbumFlow, StarterPackAndMissionPackOpenThroughTheirWindowsIntoTheAlbumAn
   auto* layer = window<tarnvale::PasterLayer>("pasterLayer");
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(PasterManager::pasterNew.size(), before - static_cast<size_t>(onPage1));
-  ASSERT_TRUE(driver->tap("MainScene/pasterLayer/root/closeBtn"));
+  ASSERT_TRUE(driver->tap("MainScene/pasterLayer/sheet/closeBtn"));
   driver->frame();
   EXPECT_TRUE(shown("MainScene/bottomBg/dotBg"));
   backToAlbum();
@@ -177,11 +177,11 @@ TEST_F(AlbumFlow, AlbumWithPageOneCompleteGivesItsBoxOnceAlsoAfterANewSeason) {
   const tarnvale::GameData start = data();
   ASSERT_TRUE(driver->tap(std::string(kPage) + "/group1"));
   driver->advance(0.2f);
-  EXPECT_EQ(text("MainScene/pasterLayer/root/bottom/Text"), "12/12");
-  EXPECT_TRUE(shown("MainScene/pasterLayer/root/bottom/guang")) << "the full page's box glows";
-  ASSERT_TRUE(driver->tap("MainScene/pasterLayer/root/bottom/xiang"));
+  EXPECT_EQ(text("MainScene/pasterLayer/sheet/bottom/Text"), "12/12");
+  EXPECT_TRUE(shown("MainScene/pasterLayer/sheet/bottom/guang")) << "the full page's box glows";
+  ASSERT_TRUE(driver->tap("MainScene/pasterLayer/sheet/bottom/xiang"));
   driver->frame();
-  EXPECT_FALSE(driver->tap("MainScene/pasterLayer/root/bottom/xiang")) << "the box opens once";
+  EXPECT_FALSE(driver->tap("MainScene/pasterLayer/sheet/bottom/xiang")) << "the box opens once";
   {
     const Saved saved = [&] {
       tarnvale::DataManager::resetForTests();
@@ -195,18 +195,18 @@ TEST_F(AlbumFlow, AlbumWithPageOneCompleteGivesItsBoxOnceAlsoAfterANewSeason) {
     EXPECT_TRUE((*saved.time.pasterReward)[0]) << "taken and saved with the coins";
   }
   driver->advance(2.5f);
-  ASSERT_TRUE(tapWhenReady("MainScene/pasterLayer/boxReward/root/okBtn", 2));
+  ASSERT_TRUE(tapWhenReady("MainScene/pasterLayer/boxReward/sheet/okBtn", 2));
   driver->advance(1.2f);
-  EXPECT_TRUE(shown("MainScene/pasterLayer/root/bottom/completed"));
-  ASSERT_TRUE(driver->tap("MainScene/pasterLayer/root/closeBtn"));
+  EXPECT_TRUE(shown("MainScene/pasterLayer/sheet/bottom/completed"));
+  ASSERT_TRUE(driver->tap("MainScene/pasterLayer/sheet/closeBtn"));
   driver->frame();
 
   // Opened again: the box shows as opened and pays nothing.
   ASSERT_TRUE(driver->tap(std::string(kPage) + "/group1"));
   driver->frame();
-  EXPECT_TRUE(shown("MainScene/pasterLayer/root/bottom/completed"));
-  EXPECT_FALSE(shown("MainScene/pasterLayer/root/bottom/guang"));
-  driver->tap("MainScene/pasterLayer/root/bottom/xiang");
+  EXPECT_TRUE(shown("MainScene/pasterLayer/sheet/bottom/completed"));
+  EXPECT_FALSE(shown("MainScene/pasterLayer/sheet/bottom/guang"));
+  driver->tap("MainScene/pasterLayer/sheet/bottom/xiang");
   driver->advance(1.0f);
   EXPECT_EQ(driver->find("MainScene/pasterLayer/boxReward"), nullptr);
   EXPECT_EQ(data().coin, start.coin + 22500);
@@ -225,8 +225,8 @@ TEST_F(AlbumFlow, AlbumWithPageOneCompleteGivesItsBoxOnceAlsoAfterANewSeason) {
   PasterManager::LoadPasterList();
   ASSERT_TRUE(driver->tap(std::string(kPage) + "/group1"));
   driver->frame();
-  EXPECT_TRUE(shown("MainScene/pasterLayer/root/bottom/completed"));
-  driver->tap("MainScene/pasterLayer/root/bottom/xiang");
+  EXPECT_TRUE(shown("MainScene/pasterLayer/sheet/bottom/completed"));
+  driver->tap("MainScene/pasterLayer/sheet/bottom/xiang");
   driver->advance(1.0f);
   EXPECT_EQ(data().coin, coins);
 }
@@ -284,21 +284,21 @@ TEST_F(AlbumFlow, AlbumWithDuplicatesRecyclesThemIntoALifeAndKeepsTheBarRest) {
   driver->advance(0.5f);
   auto* rec = window<tarnvale::RecoveryLayer>("recoverlayer");
   ASSERT_NE(rec, nullptr);
-  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/totalText"), "17");
-  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/addbtn5/Text"), "3");
-  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/addbtn2/Text"), "1");
-  EXPECT_FALSE(shown("MainScene/recoverlayer/root/bg/addbtn1"));
-  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/bar/Text"), "30/40");
-  ASSERT_TRUE(driver->tap("MainScene/recoverlayer/root/bg/recoveryBtn"));
+  EXPECT_EQ(text("MainScene/recoverlayer/sheet/bg/totalText"), "17");
+  EXPECT_EQ(text("MainScene/recoverlayer/sheet/bg/addbtn5/Text"), "3");
+  EXPECT_EQ(text("MainScene/recoverlayer/sheet/bg/addbtn2/Text"), "1");
+  EXPECT_FALSE(shown("MainScene/recoverlayer/sheet/bg/addbtn1"));
+  EXPECT_EQ(text("MainScene/recoverlayer/sheet/bg/bar/Text"), "30/40");
+  ASSERT_TRUE(driver->tap("MainScene/recoverlayer/sheet/bg/recoveryBtn"));
   // Halfway the stars run: nothing is saved yet, closing is refused.
   driver->advance(0.2f);
   EXPECT_FALSE(rec->finished());
   EXPECT_EQ(albumOnDisk()[2][11].num, 4);
-  driver->tap("MainScene/recoverlayer/root/bg/closeBtn");
+  driver->tap("MainScene/recoverlayer/sheet/bg/closeBtn");
   driver->advance(0.4f);
   ASSERT_TRUE(rec->finished());
-  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/bar/Text"), "7/40");
-  EXPECT_EQ(text("MainScene/recoverlayer/root/bg/freeText"), "+1");
+  EXPECT_EQ(text("MainScene/recoverlayer/sheet/bg/bar/Text"), "7/40");
+  EXPECT_EQ(text("MainScene/recoverlayer/sheet/bg/freeText"), "+1");
   EXPECT_EQ(data().life, lives + 1);
   const PasterAlbum after = albumOnDisk();
   EXPECT_EQ(after[2][11].num, 1);
@@ -403,8 +403,8 @@ TEST_F(AlbumFlow, AlbumWithRewardsTakenAndAClockSetForwardByMonthsAndBackPaysNot
   driver->advance(0.2f);
   ASSERT_TRUE(driver->tap(std::string(kPage) + "/group1"));
   driver->frame();
-  EXPECT_TRUE(shown("MainScene/pasterLayer/root/bottom/completed")) << "the page's box was taken before";
-  driver->tap("MainScene/pasterLayer/root/bottom/xiang");
+  EXPECT_TRUE(shown("MainScene/pasterLayer/sheet/bottom/completed")) << "the page's box was taken before";
+  driver->tap("MainScene/pasterLayer/sheet/bottom/xiang");
   driver->advance(1.0f);
   EXPECT_EQ(driver->find("MainScene/pasterLayer/boxReward"), nullptr);
   const Saved saved = relaunchRecords();

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kStarBtn = "MainScene/PageView/content/page1/starCheckBtn";
 constexpr const char* kStar = "MainScene/starReward";
-constexpr const char* kStarOk = "MainScene/starReward/root/okBtn";
+constexpr const char* kStarOk = "MainScene/starReward/sheet/okBtn";
 
 /// What the star chest pays and takes, as one comparable row.
 struct Owned {
@@ -64,7 +64,7 @@ TEST_F(Chests, StarChestWithNineteenTwentyOrTwentyThreeStars) {
     EXPECT_EQ(chest()->status, c.opens ? 1 : 0);
     if (!c.opens) {
       driver->advance(0.5f);
-      EXPECT_EQ(text(std::string(kStar) + "/root/detailTxt"), "Collect 1 more Stars to open the chest!");
+      EXPECT_EQ(text(std::string(kStar) + "/sheet/detailTxt"), "Collect 1 more Stars to open the chest!");
       ASSERT_TRUE(driver->tap(kStarOk));
       driver->frame();
       EXPECT_EQ(driver->find(kStar), nullptr) << "the button only closes the window";
@@ -107,7 +107,7 @@ TEST_F(Chests, StarChestWithTwentyStarsOpensAgainOnlyForAWatchedVideo) {
       // Collected, the window closes; nothing more is paid.
       ASSERT_TRUE(tapWhenReady(kStarOk, 3));
     } else {
-      ASSERT_TRUE(tapWhenReady(std::string(kStar) + "/root/closeBtn", 1));
+      ASSERT_TRUE(tapWhenReady(std::string(kStar) + "/sheet/closeBtn", 1));
     }
     driver->frame();
     EXPECT_EQ(driver->find(kStar), nullptr);
@@ -144,7 +144,7 @@ TEST_F(Chests, StarChestOnARecordWithNegativeStarsSetsThemToZero) {
   EXPECT_TRUE(log.has("star chest: the record holds -5 stars; they are set to 0"));
   EXPECT_EQ(chest()->status, 0);
   driver->advance(0.5f);
-  EXPECT_EQ(text(std::string(kStar) + "/root/detailTxt"), "Collect 20 more Stars to open the chest!");
+  EXPECT_EQ(text(std::string(kStar) + "/sheet/detailTxt"), "Collect 20 more Stars to open the chest!");
   EXPECT_EQ(text("MainScene/PageView/content/page1/starCheckBtn/bar/Text"), "0/20");
   EXPECT_EQ(owned(relaunchRecords().game), (Owned{0, 0, 0, 0}));
 }
@@ -178,10 +178,10 @@ TEST_F(Chests, WelcomeBackGiftComesOnceADayByTheLocalClock) {
     EXPECT_EQ(data().coin, gifts * gift) << "credited when the window opens";
     EXPECT_EQ(data().life, gifts * 2);
     if (opened) {
-      EXPECT_EQ(text("MainScene/welcomeBack/root/rewards/item0/num"), "x" + std::to_string(gift));
-      EXPECT_EQ(text("MainScene/welcomeBack/root/rewards/item1/num"), "x2");
+      EXPECT_EQ(text("MainScene/welcomeBack/sheet/rewards/item0/num"), "x" + std::to_string(gift));
+      EXPECT_EQ(text("MainScene/welcomeBack/sheet/rewards/item1/num"), "x2");
       EXPECT_EQ(info().welcomeDay, tarnvale::dayKey(clock));
-      ASSERT_TRUE(tapWhenReady("MainScene/welcomeBack/root/okBtn", 3));
+      ASSERT_TRUE(tapWhenReady("MainScene/welcomeBack/sheet/okBtn", 3));
       driver->advance(1.1f);
       EXPECT_EQ(driver->find("MainScene/welcomeBack"), nullptr);
       EXPECT_EQ(openFrames(), std::vector<std::string>{"page4"}) << "the day's missions follow";

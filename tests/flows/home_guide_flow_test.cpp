@@ -134,8 +134,8 @@ class HomeGuide : public Flow {
 
   /// The free sticker pack of level 13: opened, its cards turned, closed.
   void openFreePack() {
-    ASSERT_TRUE(tapWhenReady("MainScene/startPasterPack/root/freeBtn", 3));
-    ASSERT_TRUE(tapWhenReady("MainScene/pasterReward/root/okBtn", 6));
+    ASSERT_TRUE(tapWhenReady("MainScene/startPasterPack/sheet/freeBtn", 3));
+    ASSERT_TRUE(tapWhenReady("MainScene/pasterReward/sheet/okBtn", 6));
     ASSERT_TRUE(runUntil([&] { return guideUp(); }, 4, "the album tab's step"));
   }
 
@@ -232,8 +232,8 @@ class HomeGuide : public Flow {
     driver->frame();
     EXPECT_FALSE(guideUp());
     EXPECT_FALSE(home()->panel->activeSelf());
-    ASSERT_TRUE(tapWhenReady("MainScene/starReward/root/okBtn", 3));  // collect
-    ASSERT_TRUE(tapWhenReady("MainScene/starReward/root/closeBtn", 3));
+    ASSERT_TRUE(tapWhenReady("MainScene/starReward/sheet/okBtn", 3));  // collect
+    ASSERT_TRUE(tapWhenReady("MainScene/starReward/sheet/closeBtn", 3));
     driver->advance(1);
 
     for (int lv = 9; lv <= 12; ++lv) {

@@ -73,9 +73,9 @@ class Missions : public Flow {
       return false;
     };
     while (waiting() && n < 3) {
-      runUntil([&] { return shown("MainScene/pasterReward/root/okBtn"); }, 8, "the pack's OK button");
+      runUntil([&] { return shown("MainScene/pasterReward/sheet/okBtn"); }, 8, "the pack's OK button");
       driver->advance(0.4f);  // it fades in
-      EXPECT_TRUE(driver->tap("MainScene/pasterReward/root/okBtn"));
+      EXPECT_TRUE(driver->tap("MainScene/pasterReward/sheet/okBtn"));
       runUntil([&] { return driver->find("MainScene/pasterReward") == nullptr; }, 5, "the pack window to go");
       ++n;
     }

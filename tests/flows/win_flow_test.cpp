@@ -99,7 +99,7 @@ TEST_F(Flow, PagesChestOnLevelTwentyPaysOnceAsItOpensThenOpensTheNextPage) {
   // The marker reached the chest on level 20: its box window has paid as it opened and
   // saved at once; the page waits for the window to close.
   ASSERT_NE(driver->find("MainScene/boxReward"), nullptr);
-  EXPECT_EQ(text("MainScene/boxReward/root/rewards/item0/num"), "x500");
+  EXPECT_EQ(text("MainScene/boxReward/sheet/rewards/item0/num"), "x500");
   EXPECT_EQ(data().coin, total + 500);
   {
     // What a relaunch would read now: paid, and the next page open, so that a player who
@@ -114,7 +114,7 @@ TEST_F(Flow, PagesChestOnLevelTwentyPaysOnceAsItOpensThenOpensTheNextPage) {
   // Closed at the first moment its button takes a tap.
   bool tapped = false;
   for (int f = 0; f < 300 && !tapped; ++f) {
-    tapped = driver->tap("MainScene/boxReward/root/okBtn");
+    tapped = driver->tap("MainScene/boxReward/sheet/okBtn");
     if (!tapped) driver->frame();
   }
   ASSERT_TRUE(tapped);

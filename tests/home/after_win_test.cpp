@@ -160,7 +160,7 @@ TEST_F(AfterWin, ChestOnLevelTwentyOpensTheNextPage) {
   EXPECT_EQ(data().tool_wild, 1);
   EXPECT_EQ(info().mapIndex, 1) << "saved open with the payment";
   EXPECT_EQ(map()->startLv, 0) << "shown once the box has closed";
-  ASSERT_TRUE(driver->tap("MainScene/boxReward/root/okBtn"));
+  ASSERT_TRUE(driver->tap("MainScene/boxReward/sheet/okBtn"));
   driver->advance(1.0f + 1.1f);  // the window shrinks away, then the page opens
   EXPECT_EQ(driver->find("MainScene/boxReward"), nullptr);
   EXPECT_EQ(info().mapIndex, 1);
@@ -205,7 +205,7 @@ TEST_F(AfterWin, LastChestStartsTheChampionModeWithRandomLevels) {
   comeBackAfterWinning(999, 1);
   EXPECT_EQ(markerIndex(), 199);
   driver->advance(6.0f);
-  ASSERT_TRUE(driver->tap("MainScene/boxReward/root/okBtn"));
+  ASSERT_TRUE(driver->tap("MainScene/boxReward/sheet/okBtn"));
   driver->advance(1.0f + 1.1f);
 
   EXPECT_EQ(info().mapIndex, 15);

@@ -141,7 +141,7 @@ TEST_F(Home, WelcomeBackGiftComesOnceADayAndLeadsToTheMissions) {
     EXPECT_EQ(data().life, gift ? 2 : 0);
     if (gift) {
       driver->advance(0.5f + 0.8f + 0.4f);  // the chest opens, then its button pops in
-      ASSERT_TRUE(driver->tap("MainScene/welcomeBack/root/okBtn"));
+      ASSERT_TRUE(driver->tap("MainScene/welcomeBack/sheet/okBtn"));
       driver->advance(1.05f);
       EXPECT_EQ(frames(), Names{"page4"}) << "the missions follow the gift";
     }

@@ -60,7 +60,7 @@ class OfferFlow : public flowtest::Flow {
     int packs = 0;
     const std::string pack = scene + "/pasterReward";
     for (driver->frame(); driver->find(pack) && packs < 12; ++packs) {
-      const std::string ok = pack + "/root/okBtn";
+      const std::string ok = pack + "/sheet/okBtn";
       if (!runUntil([&] { return shown(ok); }, 6, "the pack's OK button")) return -1;
       driver->advance(0.4f);
       EXPECT_TRUE(driver->tap(ok));

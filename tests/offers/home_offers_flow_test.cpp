@@ -218,7 +218,7 @@ TEST_F(HomeOffers, StickerPacksOfAPurchaseLeftUnopenedWhenTheGameEndedOpenAtTheN
   driver->advance(0.5f);
   ASSERT_NE(driver->find("MainScene/pasterReward"), nullptr) << "the owed pack opens by itself";
   EXPECT_EQ(data().packsOwed, "") << "taken off the record once its stickers are saved";
-  ASSERT_TRUE(runUntil([&] { return shown("MainScene/pasterReward/root/okBtn"); }, 6, "the pack's OK button"));
+  ASSERT_TRUE(runUntil([&] { return shown("MainScene/pasterReward/sheet/okBtn"); }, 6, "the pack's OK button"));
   EXPECT_EQ(relaunchRecords().game.packsOwed, "");
 }
 

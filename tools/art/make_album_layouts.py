@@ -117,7 +117,7 @@ def paster_layer():
         ]))
     glow_clips = {"spin": {"duration": 6, "tracks": [{"property": "rotation", "keys": [[0, 0], [6, 360]]}]},
                   "stop": {"duration": 0.05, "tracks": [{"property": "rotation", "keys": [[0, 0]]}]}}
-    root = node("root", size=(720, 1280), children=[
+    root = node("sheet", size=(720, 1280), children=[
         node("frame", (0, 10), (690, 1150), [image("paster/page_frame")]),
         node("title", (0, 520), (500, 104), [image("paster/title_1")]),
         node("pasters", children=grid),
@@ -171,7 +171,7 @@ def paster_reward():
         node("reward", size=(180, 236), comps=[image("paster/1/1back_1")]),
         node("new", (50, 104), (84, 40), [image("paster/new")], active=False),
     ])
-    root = node("root", size=(720, 1280), children=[
+    root = node("sheet", size=(720, 1280), children=[
         label("title", (0, 560), (600, 60), "Sticker Pack", 44),
         node("box", (0, 60), (300, 400), [{"type": "Animator", "clips": pack_clips()}], children=[
             node("body", size=(300, 400), comps=[image("paster/pack_1")]),
@@ -187,7 +187,7 @@ def paster_reward():
 
 def start_paster_pack():
     return node("startPasterPack", size=(720, 1280), comps=[{"type": "StartPasterPack"}], children=[
-        dim("bg", 0.8), node("root", size=(720, 1280), children=[
+        dim("bg", 0.8), node("sheet", size=(720, 1280), children=[
         node("panel", (0, 20), (600, 720), [image("ui/results/panel")]),
         node("title", (0, 340), (520, 104), [image("ui/results/ribbon")],
              [label("Text", (0, 8), (420, 60), "Free Pack!", 44)]),
@@ -222,7 +222,7 @@ def recover_layer():
         node("closeBtn", (276, 360), (72, 72), [image("ui/results/close", raycast=True), button()]),
     ])
     return node("recoverlayer", size=(720, 1280), comps=[{"type": "RecoveryLayer"}],
-                children=[dim("Panel", 0.8), node("root", size=(720, 1280), children=[bg])],
+                children=[dim("Panel", 0.8), node("sheet", size=(720, 1280), children=[bg])],
                 _about="Recycling: duplicates by rarity (addbtn1..5), the stars they are worth (totalText), the "
                        "star bar (bar) that wraps into lives (free, freeText).")
 
