@@ -23,6 +23,7 @@
 
 #include "cloud/server/CloudService.h"
 #include "cloud/server/Token.h"
+#include "cloud/store/PostgresStore.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::string sseEvent(const std::string& kind, const std::string& key, const std:
 }  // namespace
 
 int main(int argc, char** argv) {
+  tarnvale::cloud::usePostgres();
   std::string listen, secretFile;
   CloudConfig config;
   std::size_t threads = 128;

@@ -31,7 +31,10 @@ class JsonStore {
 
   // "sqlite:FILE", "sqlite::memory:", "" (sqlite in memory) or "postgresql://..." / "postgres://...".
   // Makes the table when missing. nullptr and *error when the database cannot be opened.
+  // PostgreSQL addresses need usePostgres() (PostgresStore.h) first; without it they fail.
   static std::unique_ptr<JsonStore> open(const std::string& url, int connections, std::string* error);
+  using Opener = std::unique_ptr<JsonStore> (*)(const std::string& url, int connections, std::string* error);
+  static void setPostgresOpener(Opener opener);
 
   // The JSON at path (objects rebuilt from their leaves), null when nothing is there.
   virtual nlohmann::json get(const Path& path) = 0;

@@ -11,9 +11,13 @@
 #include <random>
 #include <string>
 
+#include "cloud/store/PostgresStore.h"
 #include "support/TempDir.h"
 
 namespace test {
+
+// The cloud tests serve PostgreSQL as tarnvale-cloud does.
+inline const bool kPostgresServed = (tarnvale::cloud::usePostgres(), true);
 
 enum class CloudDb { SqliteMemory, SqliteFile, Postgres };
 

@@ -163,6 +163,16 @@ TEST(StoreOpen, UnknownOrUnreachableDatabasesAreRefusedWithAReason) {
   EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
+// The game links only SQLite: a PostgreSQL address there is refused with a reason, not a crash.
+TEST(StoreOpen, PostgresAddressesNeedThePostgresStoreLinkedIn) {
+  JsonStore::setPostgresOpener(nullptr);
+  std::string error;
+  const auto store = JsonStore::open("postgresql://nobody@/nodb?host=/nonexistent-dir", 1, &error);
+  tarnvale::cloud::usePostgres();
+  EXPECT_FALSE(store);
+  EXPECT_NE(error.find("without PostgreSQL"), std::string::npos) << error;
+}
+
 TEST(StoreKeys, ValidKeysTable) {
   struct Case {
     std::string key;
