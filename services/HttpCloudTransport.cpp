@@ -1,6 +1,7 @@
 #include "services/HttpCloudTransport.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -11,11 +12,60 @@
 #include "engine/core/Log.h"
 
 namespace tarnvale {
+
+// libcurl and the thirty libraries it pulls in cost several milliseconds at every start, and
+// most games never speak HTTP (the cloud runs inside the game unless an address is set), so it
+// is loaded the first time a transport is made rather than linked.
+struct CurlApi {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_perform) easy_perform = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
 namespace {
 
-void globalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The loaded library, or nullptr with the reason in *why (looked up once; kept to the end).
+const CurlApi* loadCurl(std::string* why) {
+  static std::string problem;
+  static const CurlApi* loaded = [] () -> const CurlApi* {
+    void* lib = nullptr;
+    for (const char* name : {"libcurl.so.4", "libcurl.so"})
+      if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+    if (!lib) {
+      const char* e = dlerror();
+      problem = std::string("the HTTP library libcurl cannot be loaded: ") + (e ? e : "not found");
+      return nullptr;
+    }
+    static CurlApi c;
+    bool complete = true;
+    auto bind = [lib, &complete](auto& fn, const char* symbol) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+      if (!fn) complete = false;
+    };
+    bind(c.global_init, "curl_global_init");
+    bind(c.easy_init, "curl_easy_init");
+    bind(c.easy_setopt, "curl_easy_setopt");
+    bind(c.easy_perform, "curl_easy_perform");
+    bind(c.easy_getinfo, "curl_easy_getinfo");
+    bind(c.easy_cleanup, "curl_easy_cleanup");
+    bind(c.easy_strerror, "curl_easy_strerror");
+    bind(c.slist_append, "curl_slist_append");
+    bind(c.slist_free_all, "curl_slist_free_all");
+    if (!complete) {
+      problem = "the HTTP library libcurl lacks a function the game needs";
+      return nullptr;
+    }
+    c.global_init(CURL_GLOBAL_DEFAULT);
+    return &c;
+  }();
+  if (!loaded && why) *why = problem;
+  return loaded;
 }
 
 struct Answer {
@@ -34,16 +84,20 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-using Headers = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+struct FreeHeaders {
+  const CurlApi* api;
+  void operator()(curl_slist* list) const { api->slist_free_all(list); }
+};
+using Headers = std::unique_ptr<curl_slist, FreeHeaders>;
 
-Headers headersOf(const WireRequest& request, bool stream) {
+Headers headersOf(const CurlApi& api, const WireRequest& request, bool stream) {
   curl_slist* list = nullptr;
-  list = curl_slist_append(list, stream ? "Accept: text/event-stream" : "Accept: application/json");
-  if (!request.body.empty()) list = curl_slist_append(list, "Content-Type: application/json");
+  list = api.slist_append(list, stream ? "Accept: text/event-stream" : "Accept: application/json");
+  if (!request.body.empty()) list = api.slist_append(list, "Content-Type: application/json");
   if (!request.authorization.empty())
-    list = curl_slist_append(list, ("Authorization: " + request.authorization).c_str());
-  list = curl_slist_append(list, "Expect:");
-  return Headers(list, &curl_slist_free_all);
+    list = api.slist_append(list, ("Authorization: " + request.authorization).c_str());
+  list = api.slist_append(list, "Expect:");
+  return Headers(list, FreeHeaders{&api});
 }
 
 }  // namespace
@@ -91,7 +145,9 @@ struct HttpCloudTransport::Stream {
 HttpCloudTransport::HttpCloudTransport(std::string baseUrl, HttpTimeouts timeouts)
     : base_(std::move(baseUrl)), timeouts_(timeouts) {
   while (!base_.empty() && base_.back() == '/') base_.pop_back();
-  globalInit();
+  std::string why;
+  curl_ = loadCurl(&why);
+  if (!curl_) engine::logWarn("cloud: " + why + "; the cloud at " + base_ + " stays out of reach");
 }
 
 HttpCloudTransport::~HttpCloudTransport() {
@@ -112,37 +168,42 @@ std::string HttpCloudTransport::urlOf(const WireRequest& request) const {
 
 WireResponse HttpCloudTransport::send(const WireRequest& request) {
   WireResponse out;
-  CURL* curl = curl_easy_init();
+  if (!curl_) {
+    out.error = "no HTTP library";
+    return out;
+  }
+  const CurlApi& api = *curl_;
+  CURL* curl = api.easy_init();
   if (!curl) {
     out.error = "no HTTP handle";
     return out;
   }
   Answer answer;
-  const Headers headers = headersOf(request, false);
+  const Headers headers = headersOf(api, request, false);
   const std::string url = urlOf(request);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  api.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
+  api.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
+  api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  api.easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+  api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   if (!request.body.empty() || request.method == "POST" || request.method == "PUT" || request.method == "PATCH") {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+    api.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+    api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
   }
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = api.easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  api.easy_cleanup(curl);
   if (answer.tooLarge) {
     out.error = "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes";
     return out;
   }
   if (code != CURLE_OK) {
-    out.error = curl_easy_strerror(code);
+    out.error = api.easy_strerror(code);
     return out;
   }
   out.status = static_cast<int>(status);
@@ -151,6 +212,10 @@ WireResponse HttpCloudTransport::send(const WireRequest& request) {
 }
 
 int HttpCloudTransport::subscribe(const WireRequest& request, EventSink sink, WireResponse* refusal) {
+  if (!curl_) {
+    if (refusal) refusal->error = "no HTTP library";
+    return 0;
+  }
   auto stream = std::make_unique<Stream>();
   stream->sink = std::move(sink);
   Stream* s = stream.get();
@@ -164,28 +229,30 @@ int HttpCloudTransport::subscribe(const WireRequest& request, EventSink sink, Wi
   auto start = std::make_shared<Start>();
   const std::string url = urlOf(request);
   s->thread = std::thread([this, s, url, request, start] {
-    CURL* curl = curl_easy_init();
-    const Headers headers = headersOf(request, true);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    const CurlApi& api = *curl_;
+    CURL* curl = api.easy_init();
+    const Headers headers = headersOf(api, request, true);
+    api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     struct Ctx {
+      const CurlApi* api;
       Stream* s;
       Start* start;
       CURL* curl;
       std::string refusedBody;
-    } ctx{s, start.get(), curl, {}};
+    } ctx{&api, s, start.get(), curl, {}};
     // The status is known once the headers are in; the events may come much later.
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &ctx);
-    curl_easy_setopt(
+    api.easy_setopt(curl, CURLOPT_HEADERDATA, &ctx);
+    api.easy_setopt(
         curl, CURLOPT_HEADERFUNCTION, +[](char* d, size_t size, size_t n, void* u) -> size_t {
           auto& c = *static_cast<Ctx*>(u);
           const std::string line(d, size * n);
           if (line == "\r\n" || line == "\n") {
             long status = 0;
-            curl_easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &status);
+            c.api->easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &status);
             std::lock_guard lock(c.start->m);
             if (!c.start->known) {
               c.start->response.status = static_cast<int>(status);
@@ -195,12 +262,12 @@ int HttpCloudTransport::subscribe(const WireRequest& request, EventSink sink, Wi
           }
           return size * n;
         });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &ctx);
-    curl_easy_setopt(
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, &ctx);
+    api.easy_setopt(
         curl, CURLOPT_WRITEFUNCTION, +[](char* d, size_t size, size_t n, void* u) -> size_t {
           auto& c = *static_cast<Ctx*>(u);
           long status = 0;
-          curl_easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &status);
+          c.api->easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &status);
           if (status != 200) {
             if (c.refusedBody.size() < 4096) c.refusedBody.append(d, size * n);
             return size * n;
@@ -208,26 +275,26 @@ int HttpCloudTransport::subscribe(const WireRequest& request, EventSink sink, Wi
           c.s->feed(d, size * n);
           return size * n;
         });
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, s);
-    curl_easy_setopt(
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, s);
+    api.easy_setopt(
         curl, CURLOPT_XFERINFOFUNCTION, +[](void* u, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
           return static_cast<Stream*>(u)->stop.load() ? 1 : 0;
         });
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = api.easy_perform(curl);
     {
       std::lock_guard lock(start->m);
       if (!start->known) {
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         start->response.status = static_cast<int>(status);
         start->response.body = ctx.refusedBody;
-        if (status == 0) start->response.error = curl_easy_strerror(code);
+        if (status == 0) start->response.error = api.easy_strerror(code);
         start->known = true;
         start->cv.notify_all();
       }
     }
-    curl_easy_cleanup(curl);
+    api.easy_cleanup(curl);
   });
   std::unique_lock lock(start->m);
   start->cv.wait_for(lock, std::chrono::milliseconds(timeouts_.connectMs + timeouts_.totalMs),

@@ -1,6 +1,7 @@
 // The cloud protocol over HTTP to a tarnvale-cloud service at a configured address, through
 // libcurl: bounded connect and answer times, a bounded answer size, and each child-event
-// stream (server-sent events) on a thread of its own. Depends on libcurl.
+// stream (server-sent events) on a thread of its own. Depends on libcurl's headers; the library
+// itself is loaded when the first transport is made.
 #pragma once
 
 #include <atomic>
@@ -13,6 +14,8 @@
 #include "services/CloudTransport.h"
 
 namespace tarnvale {
+
+struct CurlApi;  // the functions of libcurl, loaded on first use
 
 struct HttpTimeouts {
   long connectMs = 3000;
@@ -38,6 +41,7 @@ class HttpCloudTransport final : public CloudTransport {
   std::string urlOf(const WireRequest& request) const;
 
   std::string base_;
+  const CurlApi* curl_ = nullptr;  ///< null when libcurl could not be loaded
   HttpTimeouts timeouts_;
   std::mutex mutex_;
   std::map<int, std::unique_ptr<Stream>> streams_;
