@@ -33,7 +33,7 @@ namespace {
 // The loaded library, or nullptr with the reason in *why (looked up once; kept to the end).
 const CurlApi* loadCurl(std::string* why) {
   static std::string problem;
-  static const CurlApi* loaded = [] () -> const CurlApi* {
+  static const CurlApi* loaded = []() -> const CurlApi* {
     void* lib = nullptr;
     for (const char* name : {"libcurl.so.4", "libcurl.so"})
       if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
