@@ -66,34 +66,49 @@ std::unique_ptr<EmbeddedCloudTransport> EmbeddedCloudTransport::open(const std::
   config.log = [queue = std::move(mainThread)](const std::string& line) {
     queue->post([line] { engine::logDebug("cloud store: " + line); });
   };
-  auto service = cloud::CloudService::open(config, &why);
-  if (!service) {
-    if (error) *error = "the cloud store cannot be opened (" + why + ")";
-    return nullptr;
-  }
   return std::unique_ptr<EmbeddedCloudTransport>(
-      new EmbeddedCloudTransport(std::move(service), std::string(kDatabaseFile) + " in the data folder"));
+      new EmbeddedCloudTransport(std::move(config), std::string(kDatabaseFile) + " in the data folder"));
 }
 
-EmbeddedCloudTransport::EmbeddedCloudTransport(std::unique_ptr<cloud::CloudService> service, std::string where)
-    : service_(std::move(service)), where_(std::move(where)) {}
+EmbeddedCloudTransport::EmbeddedCloudTransport(cloud::CloudConfig config, std::string where)
+    : config_(std::move(config)), where_(std::move(where)) {}
 
 EmbeddedCloudTransport::~EmbeddedCloudTransport() = default;
 
+cloud::CloudService* EmbeddedCloudTransport::service(std::string* error) {
+  std::call_once(opened_, [this] {
+    std::string why;
+    service_ = cloud::CloudService::open(config_, &why);
+    if (!service_) openError_ = "the cloud store cannot be opened (" + why + ")";
+  });
+  if (!service_ && error) *error = openError_;
+  return service_.get();
+}
+
 WireResponse EmbeddedCloudTransport::send(const WireRequest& r) {
-  const cloud::CloudResponse answer =
-      service_->handle({r.method, r.path, r.query, r.authorization, r.body, kInProcessClient});
+  std::string error;
+  cloud::CloudService* s = service(&error);
+  if (!s) return {0, {}, error};
+  const cloud::CloudResponse answer = s->handle({r.method, r.path, r.query, r.authorization, r.body, kInProcessClient});
   return {answer.status, answer.body, {}};
 }
 
 int EmbeddedCloudTransport::subscribe(const WireRequest& r, EventSink sink, WireResponse* refusal) {
+  std::string error;
+  cloud::CloudService* s = service(&error);
+  if (!s) {
+    if (refusal) *refusal = {0, {}, error};
+    return 0;
+  }
   cloud::CloudResponse refused;
-  const int id = service_->subscribe({r.method, r.path, r.query, r.authorization, r.body, kInProcessClient},
-                                     std::move(sink), &refused);
+  const int id =
+      s->subscribe({r.method, r.path, r.query, r.authorization, r.body, kInProcessClient}, std::move(sink), &refused);
   if (id == 0 && refusal) *refusal = {refused.status, refused.body, {}};
   return id;
 }
 
-void EmbeddedCloudTransport::unsubscribe(int id) { service_->unsubscribe(id); }
+void EmbeddedCloudTransport::unsubscribe(int id) {
+  if (cloud::CloudService* s = service(nullptr)) s->unsubscribe(id);
+}
 
 }  // namespace tarnvale

@@ -7,14 +7,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
+#include "cloud/server/CloudService.h"
 #include "engine/core/MainThreadQueue.h"
 #include "services/CloudTransport.h"
-
-namespace tarnvale::cloud {
-class CloudService;
-}
 
 namespace tarnvale {
 
@@ -23,7 +21,10 @@ class EmbeddedCloudTransport final : public CloudTransport {
   static constexpr const char* kDatabaseFile = "cloud.db";
   static constexpr const char* kSecretFile = "cloud_secret";
 
-  /// The service over `folder`/cloud.db, or null with `error` saying why.
+  /// The service over `folder`/cloud.db, or null with `error` saying why (no signing secret).
+  /// The database is opened by the first request, on the thread that sends it (the cloud's
+  /// worker), so a start never waits for SQLite; if it cannot be opened, every request
+  /// answers with the reason.
   static std::unique_ptr<EmbeddedCloudTransport> open(const std::filesystem::path& folder,
                                                       engine::MainThreadQueuePtr mainThread, std::string* error);
   ~EmbeddedCloudTransport() override;
@@ -34,8 +35,12 @@ class EmbeddedCloudTransport final : public CloudTransport {
   void unsubscribe(int id) override;
 
  private:
-  EmbeddedCloudTransport(std::unique_ptr<cloud::CloudService> service, std::string where);
+  EmbeddedCloudTransport(cloud::CloudConfig config, std::string where);
+  cloud::CloudService* service(std::string* error);
+  cloud::CloudConfig config_;
+  std::once_flag opened_;
   std::unique_ptr<cloud::CloudService> service_;
+  std::string openError_;
   std::string where_;
 };
 

@@ -59,5 +59,15 @@ TEST_F(CloudGame, AnUnusableCloudEntryTurnsTheCloudOffForTheRun) {
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "cloud.db")) << "no store is made for a run without a cloud";
 }
 
+// The embedded store opens with the first request, on the cloud's worker: one that cannot be
+// opened leaves the game running on its own records, with the reason in the log.
+TEST_F(CloudGame, AnEmbeddedStoreThatCannotBeOpenedTurnsTheCloudOffWithTheReason) {
+  std::filesystem::create_directories(dataDir() / "cloud.db" / "in-the-way");
+  startCloud();
+  EXPECT_FALSE(tarnvale::CloudSdk::cloudInitialized);
+  EXPECT_TRUE(log.has("cloud service unavailable"));
+  EXPECT_TRUE(log.has("the cloud store cannot be opened"));
+}
+
 }  // namespace
 }  // namespace cloudtest
