@@ -4,11 +4,24 @@
 
 #include <algorithm>
 #include <cctype>
+#include <future>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace frontend {
 namespace {
 
 bool opened = false;
+
+using Key = std::pair<std::string, bool>;
+using Found = std::map<Key, FontChoice>;
+// The lookups made ahead (see findFontsAhead), taken over by the first findFont.
+std::mutex aheadMutex;
+std::future<Found> ahead;
+Found aheadFound;
+
+FontChoice match(const std::string& family, bool bold);
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -22,10 +35,33 @@ bool generic(const std::string& family) {
 
 }  // namespace
 
+void findFontsAhead() {
+  std::lock_guard lock(aheadMutex);
+  if (ahead.valid() || opened) return;
+  opened = true;
+  ahead = std::async(std::launch::async, [] {
+    Found found;
+    for (const Key& key : {Key{kDisplayFamily, true}, Key{kBodyFamily, true}, Key{kBodyFamily, false}})
+      found[key] = match(key.first, key.second);
+    return found;
+  });
+}
+
 FontChoice findFont(const std::string& family, bool bold) {
+  {
+    std::lock_guard lock(aheadMutex);
+    if (ahead.valid()) aheadFound = ahead.get();
+    if (const auto it = aheadFound.find({family, bold}); it != aheadFound.end()) return it->second;
+    opened = true;
+  }
+  return match(family, bold);
+}
+
+namespace {
+
+FontChoice match(const std::string& family, bool bold) {
   FontChoice choice;
   if (!FcInit()) return choice;
-  opened = true;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return choice;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -51,7 +87,13 @@ FontChoice findFont(const std::string& family, bool bold) {
   return choice;
 }
 
+}  // namespace
+
 void closeFontLookup() {
+  std::lock_guard lock(aheadMutex);
+  if (ahead.valid()) ahead.wait();
+  ahead = {};
+  aheadFound.clear();
   if (!opened) return;
   opened = false;
   FcFini();

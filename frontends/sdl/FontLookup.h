@@ -23,6 +23,12 @@ inline constexpr const char* kBodyFamily = "sans-serif";
 /// ("sans-serif") any match counts as wanted.
 FontChoice findFont(const std::string& family, bool bold);
 
+/// Starts looking up the game's faces (display bold, body bold and regular) on another thread,
+/// so that fontconfig's start (milliseconds of reading its configuration and caches) does not
+/// hold up the first frame with words; findFont takes the answers over. Only the first call
+/// starts anything.
+void findFontsAhead();
+
 /// Lets fontconfig free what it has loaded; call once no more lookups come.
 void closeFontLookup();
 

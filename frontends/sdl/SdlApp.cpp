@@ -27,6 +27,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "frontends/sdl/FontLookup.h"
 #include "frontends/sdl/SdlRenderer.h"
 
 namespace frontend {
@@ -400,6 +401,9 @@ class WindowLoop {
 
   // Measurement runs close themselves once what they wait for is on screen.
   void afterPresent() {
+    // The first frame is up: the typefaces are looked up meanwhile, before a screen needs them
+    // (the start screen draws no words at first).
+    findFontsAhead();
     if (options_.exitAfterFirstFrame) running_ = false;
     if (options_.exitInScene && nextPress_ >= options_.presses.size() && scene_ == *options_.exitInScene)
       running_ = false;
