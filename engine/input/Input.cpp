@@ -232,4 +232,12 @@ void Input::eraseText() {
   if (TextField* f = focusedText()) f->erase();
 }
 
+void Input::submitText() {
+  TextField* f = focusedText();
+  if (f && f->onSubmit) {
+    auto submit = f->onSubmit;  // the form may close, and the field go, in its handler
+    submit();
+  }
+}
+
 }  // namespace engine

@@ -58,6 +58,8 @@ class Input {
   void typeText(const std::string& utf8);
   /// Erases the last character of the focused field.
   void eraseText();
+  /// The Enter key: the focused field's onSubmit, if it has one.
+  void submitText();
 
   /// The node taps by path go to: a path from a root ("Canvas/bg/playBtn"), else the
   /// first match below any root ("bg/playBtn"). Nodes being destroyed do not count.

@@ -22,6 +22,8 @@ class TextField : public Component, public PointerHandler {
   std::string placeholder;
   /// Called after every change of the value.
   std::function<void(const std::string&)> onChange;
+  /// Called when the player ends the typing with the Enter key (the form's OK).
+  std::function<void()> onSubmit;
 
   const std::string& value() const { return value_; }
   void setValue(std::string value);

@@ -343,6 +343,7 @@ class WindowLoop {
       case SDL_TEXTINPUT: input.typeText(e.text.text); break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_BACKSPACE) input.eraseText();
+        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.submitText();
         break;
       default: break;
     }

@@ -30,6 +30,7 @@ void NameLogin::awake() {
   field_ = fieldNode->addComponent<engine::TextField>();
   field_->maxChars = kMaxName;
   field_->placeholder = "Your name";
+  field_->onSubmit = [this] { okClick(); };
   tip_ = windowText(*this, "bg/tip");
   ok_ = windowButton(*this, "bg/okBtn", [this] { okClick(); });
   windowButton(*this, "bg/closeBtn", [this] { closeClick(); });

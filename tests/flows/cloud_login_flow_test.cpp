@@ -1,5 +1,5 @@
 // Signing in the way a player does: the start screen's login button, the name window, the
-// button's logout look; the next launch still signed in and downloading what another device
+// button's logout look (OK or the Enter key); the next launch still signed in and downloading what another device
 // uploaded; a closed name window cancels the login; logging out keeps the records.
 #include "FlowFixture.h"
 #include "engine/input/Input.h"
@@ -28,13 +28,15 @@ class CloudLogin : public Flow {
     driver->frame();  // the button picks its look once shown
   }
   std::string loginLook() { return driver->find(kLoginBtn)->getComponent<engine::Image>()->sprite(); }
-  /// The login button, the name window, a name and OK; then the sign-in's answers.
-  void logInAs(const std::string& name) {
+  /// The login button, the name window, a name and OK (or the Enter key); then the sign-in's
+  /// answers.
+  void logInAs(const std::string& name, bool withEnter = false) {
     ASSERT_TRUE(driver->tap(kLoginBtn));
     driver->frame();
     ASSERT_NE(driver->find(kNameWindow), nullptr) << "the name window opens";
     eng->input().typeText(name);
-    ASSERT_TRUE(driver->tap(std::string(kNameWindow) + "/bg/okBtn"));
+    if (withEnter) eng->input().submitText();
+    else ASSERT_TRUE(driver->tap(std::string(kNameWindow) + "/bg/okBtn"));
     test::settleCloud(*eng, *driver);
   }
   /// The app ends and starts again over the same data folder.
@@ -83,7 +85,9 @@ TEST_F(CloudLogin, ClosingTheNameWindowCancelsTheLogin) {
   toStartButtons(5);
   ASSERT_TRUE(driver->tap(kLoginBtn));
   driver->frame();
-  // OK with no name says what is missing and keeps the window.
+  // OK, or Enter, with no name says what is missing and keeps the window.
+  eng->input().submitText();
+  EXPECT_EQ(driver->field(std::string(kNameWindow) + "/bg/tip", "text"), tarnvale::NameLogin::kEmptyName);
   ASSERT_TRUE(driver->tap(std::string(kNameWindow) + "/bg/okBtn"));
   EXPECT_EQ(driver->field(std::string(kNameWindow) + "/bg/tip", "text"), tarnvale::NameLogin::kEmptyName);
   ASSERT_TRUE(driver->tap(std::string(kNameWindow) + "/bg/closeBtn"));
@@ -97,7 +101,7 @@ TEST_F(CloudLogin, ClosingTheNameWindowCancelsTheLogin) {
 
 TEST_F(CloudLogin, LoggingOutSignsOutAndKeepsTheRecords) {
   toStartButtons(8);
-  logInAs("Bram");
+  logInAs("Bram", /*withEnter=*/true);
   ASSERT_TRUE(CloudSdk::m_auth->currentUser());
   ASSERT_TRUE(driver->tap(kLoginBtn));
   EXPECT_EQ(loginLook(), "ui/login_btn");
