@@ -90,8 +90,7 @@ void StartScene::start() {
     }
   }
 
-  // The very first round opens straight from here; later the home screen comes first.
-  nextScene_ = DataManager::GetGameData().curlevel == 1 ? "GameScene" : "MainScene";
+  nextScene_ = sceneToOpen();
   async = &engine().scenes().loadAsync(nextScene_);
   percent_ = 0;
   if (LoadBar) LoadBar->setFillAmount(0);
@@ -112,8 +111,18 @@ void StartScene::update(float) {
   if (percent_ >= 100) onLoaded();
 }
 
+// The very first round opens straight from here; later the home screen comes first.
+std::string StartScene::sceneToOpen() { return DataManager::GetGameData().curlevel == 1 ? "GameScene" : "MainScene"; }
+
 void StartScene::onLoaded() {
   loaded_ = true;
+  // A cloud copy that came in while the bar filled (a remembered sign-in over a save that was
+  // lost) may have taken the player past the first round: the home screen is loaded instead.
+  if (const std::string wanted = sceneToOpen(); wanted != nextScene_) {
+    engine::logInfo("StartScene: the records moved on while loading; opening " + wanted + " instead of " + nextScene_);
+    nextScene_ = wanted;
+    async = &engine().scenes().loadAsync(nextScene_);
+  }
   if (nextScene_ == "GameScene") {
     async->setAllowSceneActivation(true);
     return;

@@ -41,6 +41,7 @@ class StartScene : public engine::Component {
   static void registerTemplateType();
 
  private:
+  static std::string sceneToOpen();
   void onLoaded();
 
   engine::Node* bg_ = nullptr;

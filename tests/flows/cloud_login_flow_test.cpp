@@ -4,6 +4,7 @@
 #include "FlowFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "game/records/RecordsConfig.h"
 #include "game/services/CloudRecords.h"
 #include "game/services/CloudSdk.h"
 #include "game/services/NameLogin.h"
@@ -77,6 +78,39 @@ TEST_F(CloudLogin, LoginWithANameThenTheNextLaunchIsSignedInAndDownloads) {
   ASSERT_TRUE(runUntil([&] { return driver->find(kLoginBtn)->activeInHierarchy(); }, 5, "the login button"));
   driver->frame();
   EXPECT_EQ(loginLook(), "ui/logout_btn") << "still logged in";
+  toHome();
+  EXPECT_EQ(driver->field(std::string(kStartBtn) + "/lvText", "text"), "23");
+}
+
+// This device's save is gone (a damaged file reads as a new player at level 1) but the sign-in
+// is remembered: the cloud copy comes in while the start screen's bar fills, and the start
+// screen then leads to the home screen at the player's level, not into the first round.
+TEST_F(CloudLogin, ACloudCopyThatArrivesDuringTheLoadingBarDecidesWhereTheStartScreenLeads) {
+  toStartButtons(5);
+  logInAs("Mara");
+  const std::string uid = *CloudSdk::m_auth->currentUser();
+  tarnvale::GameData ahead;
+  ahead.curlevel = 23;
+  CloudSdk::mDatabase->writeRaw("users/" + uid + "/gameData", tarnvale::gameDataToCloud(ahead).dump());
+  test::settleCloud(*eng, *driver);
+  shutdown();
+  std::filesystem::remove(dataDir() / tarnvale::kGameDataFile);
+
+  tarnvale::resetGameGlobals();
+  log.clear();
+  boot();
+  tarnvale::bootGame(*eng);
+  driver->frame();
+  ASSERT_EQ(data().curlevel, 1) << "the start screen began with a new player's records";
+  test::settleCloud(*eng, *driver);
+  EXPECT_EQ(data().curlevel, 23);
+  ASSERT_TRUE(runUntil(
+      [&] {
+        const engine::Node* login = driver->find(kLoginBtn);
+        return login && login->activeInHierarchy();
+      },
+      5, "the start screen's buttons"));
+  EXPECT_EQ(scene(), "StartScene");
   toHome();
   EXPECT_EQ(driver->field(std::string(kStartBtn) + "/lvText", "text"), "23");
 }
