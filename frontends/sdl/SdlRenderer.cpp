@@ -451,24 +451,28 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     entry.failed = true;
     return nullptr;
   }
-  SDL_Surface* surface = nullptr;
   if (info->format == engine::SpriteInfo::Format::Svg) {
     // Rasterised for this pixel scale, so the vector art stays sharp on any window.
     const int w = std::clamp(static_cast<int>(std::lround(info->size.x * scale_)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(info->size.y * scale_)), 1, kMaxTextureSide);
     bool waiting = false;
-    surface = svgSurface(path, *info, w, h, waiting);
+    bool loaded = false;
+    entry.texture = svgTexture(path, *info, w, h, waiting, loaded);
     if (waiting) return nullptr;  // drawn once it is made; the frame goes on without it
+    if (!loaded) {
+      engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
+      entry.failed = true;
+      return nullptr;
+    }
   } else {
-    surface = IMG_Load(info->file.string().c_str());
+    SDL_Surface* surface = IMG_Load(info->file.string().c_str());
+    if (!surface) {
+      engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
+      entry.failed = true;
+      return nullptr;
+    }
+    entry.texture = surfaceTexture(surface);
   }
-  if (!surface) {
-    engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
-    entry.failed = true;
-    return nullptr;
-  }
-  entry.texture = software_ ? spriteTexture(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
   if (!entry.texture) {
     engine::logWarn("sprite \"" + path + "\": no texture (" + SDL_GetError() + ")");
     entry.failed = true;
@@ -554,9 +558,55 @@ SDL_Texture* SdlRenderer::makeStretched(SDL_Texture* base, int w, int h) {
   return tex;
 }
 
-SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::SpriteInfo& info, int w, int h,
-                                     bool& waiting) {
+SDL_Texture* SdlRenderer::surfaceTexture(SDL_Surface* surface) {
+  SDL_Texture* tex = software_ ? spriteTexture(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  return tex;
+}
+
+SDL_Texture* SdlRenderer::keptTexture(const SpriteDiskCache::Slot& slot) {
+  SpriteDiskCache::Reader file(slot);
+  if (!file.ok()) return nullptr;
+  const int w = slot.width, h = slot.height;
+  // The software renderer blits only its own pixel order quickly (and locks a streaming
+  // texture's pixels to stretch it); a GPU takes the file's order as it is.
+  const Uint32 format = !software_ ? Uint32{SDL_PIXELFORMAT_RGBA32} : file.opaque() ? opaqueFormat_ : alphaFormat_;
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!tex) return nullptr;
+  // A band of rows at a time: the picture is never held twice, only a band of it.
+  constexpr int kBandRows = 32;
+  std::vector<Uint8> band(static_cast<size_t>(w) * 4 * kBandRows);
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = !software_ || SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+  const bool locked = software_ && ok;
+  for (int y = 0; ok && y < h; y += kBandRows) {
+    const int rows = std::min(kBandRows, h - y);
+    ok = file.readRows(band.data(), rows);
+    if (!ok) break;
+    if (locked) {
+      ok = SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, band.data(), w * 4, format,
+                             static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch, pitch) == 0;
+    } else {
+      const SDL_Rect rect{0, y, w, rows};
+      ok = SDL_UpdateTexture(tex, &rect, band.data(), w * 4) == 0;
+    }
+  }
+  if (locked) SDL_UnlockTexture(tex);
+  if (!ok) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  if (software_ && file.opaque()) opaque_[tex] = true;
+  return tex;
+}
+
+SDL_Texture* SdlRenderer::svgTexture(const std::string& path, const engine::SpriteInfo& info, int w, int h,
+                                     bool& waiting, bool& loaded) {
   waiting = false;
+  loaded = true;
+  const std::optional<SpriteDiskCache::Slot> kept = diskCache_.slot(info, w, h);
   if (auto it = pendingArt_.find(path); it != pendingArt_.end()) {
     PendingArt& art = it->second;
     art.lastAsked = frame_;
@@ -567,12 +617,18 @@ SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::Spri
     }
     SDL_Surface* made = art.surface.get();
     pendingArt_.erase(it);
-    if (sameSize) return made;
+    if (sameSize && made) return surfaceTexture(made);
     if (made) SDL_FreeSurface(made);  // made for a window size that has gone by
+    // Null for this size: the pixels went to the disk cache and are read from there, or
+    // the picture cannot be made.
+    if (sameSize) {
+      SDL_Texture* tex = kept ? keptTexture(*kept) : nullptr;
+      loaded = tex != nullptr;
+      return tex;
+    }
   }
-  const std::optional<SpriteDiskCache::Slot> kept = diskCache_.slot(info, w, h);
   if (kept)
-    if (SDL_Surface* s = SpriteDiskCache::read(*kept)) return s;
+    if (SDL_Texture* tex = keptTexture(*kept)) return tex;
   // A picture of a quarter of the window or more (the backgrounds): tens of milliseconds,
   // a hundred on a large window, so another thread makes it and the first frame goes on.
   if (!waitForArt_ && static_cast<int64_t>(w) * h * 4 >= static_cast<int64_t>(width_) * height_) {
@@ -584,15 +640,21 @@ SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::Spri
     art.width = w;
     art.height = h;
     art.lastAsked = frame_;
-    art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept);
+    // What reaches the disk is freed there at once and read back into its texture here.
+    art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept, true);
     return nullptr;
   }
-  return rasteriseSvg(info, w, h, kept);
+  SDL_Surface* surface = rasteriseSvg(info, w, h, kept, false);
+  if (!surface) {
+    loaded = false;
+    return nullptr;
+  }
+  return surfaceTexture(surface);
 }
 
 // On any thread: SDL_image's SVG reader and the cache file touch no shared state.
 SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
-                                       const std::optional<SpriteDiskCache::Slot>& kept) {
+                                       const std::optional<SpriteDiskCache::Slot>& kept, bool freeWhenKept) {
   SDL_Surface* surface = nullptr;
   if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
 #if defined(SDL_IMAGE_VERSION_ATLEAST)
@@ -609,7 +671,11 @@ SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, in
     SDL_RWclose(rw);
   }
   // Sized as asked (older SDL_image gives the declared size): only then is it this key's.
-  if (surface && kept && surface->w == w && surface->h == h) SpriteDiskCache::write(*kept, surface);
+  if (surface && kept && surface->w == w && surface->h == h && SpriteDiskCache::write(*kept, surface) &&
+      freeWhenKept) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
   return surface;
 }
 
