@@ -32,9 +32,11 @@ constexpr uint64_t kStretchedKeepFrames = 8;
 // Sprite textures not drawn for this many frames are freed: a round's windows and the home
 // screen's pages need not stay in memory through the whole round (about ten seconds of motion).
 constexpr uint64_t kSpriteKeepFrames = 600;
-// Past this many windows' worth of sprite pixels, sprites not drawn for half a second go.
-constexpr int64_t kSpriteBudgetWindows = 3;
-constexpr uint64_t kSpriteBudgetKeepFrames = 30;
+// Past this many windows' worth of sprite pixels (counting art on its way), sprites not
+// drawn in the last two frames go: the screen left behind at a scene change makes room for
+// the next one's pictures before they arrive, not half a second later.
+constexpr int64_t kSpriteBudgetWindows = 2;
+constexpr uint64_t kSpriteBudgetKeepFrames = 2;
 const SDL_Color kBackground{18, 24, 38, 255};
 
 int64_t textureBytes(SDL_Texture* texture) {
@@ -416,6 +418,7 @@ void SdlRenderer::keepWithinBudget() {
     if (entry.texture && frame_ - entry.lastUsed > kSpriteBudgetKeepFrames) old.emplace_back(entry.lastUsed, path);
   }
   for (const auto& [key, s] : stretched_) held += textureBytes(s.texture);
+  for (const auto& [path, art] : pendingArt_) held += 4 * static_cast<int64_t>(art.width) * art.height;
   if (held <= budget) return;
   std::sort(old.begin(), old.end());
   for (const auto& [used, path] : old) {
