@@ -526,9 +526,10 @@ SDL_Texture* SdlRenderer::stretched(SDL_Texture* base, int w, int h) {
   int access = 0;
   if (SDL_QueryTexture(base, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
     return nullptr;  // text and particles: not sprites, never kept stretched
-  // A copy larger than the window (a tall page scrolled through it) would be megabytes for
-  // pixels mostly off screen; SDL stretches only the part that shows.
-  if (static_cast<int64_t>(w) * h > static_cast<int64_t>(width_) * height_) return nullptr;
+  // A copy wider or taller than the window (a tall page scrolled through it, a bar reaching
+  // past both edges) would be megabytes for pixels mostly off screen; SDL stretches only
+  // the part that shows.
+  if (w > width_ || h > height_) return nullptr;
   Stretched& s = stretched_[{base, w, h}];
   // A size seen on one frame only is a moment of an animation: stretching it would be wasted.
   const bool running = s.lastUsed + 1 >= frame_ && s.lastUsed != 0;
