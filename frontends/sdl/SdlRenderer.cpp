@@ -237,7 +237,9 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
       if (text->alignment() == engine::TextAlign::Left) x0 = l;
       if (text->alignment() == engine::TextAlign::Right) x0 = r - w;
       const float y0 = (b + t) * 0.5f - h * 0.5f;
-      addQuad(tt->texture, world, {x0, y0 + h}, {x0 + w, y0}, {0, 0}, {1, 1}, color, clipped, clip);
+      const float inkX0 = x0 + static_cast<float>(tt->inkX) / scale_;
+      const float inkW = static_cast<float>(tt->inkWidth) / scale_;
+      addQuad(tt->texture, world, {inkX0, y0 + h}, {inkX0 + inkW, y0}, {0, 0}, {1, 1}, color, clipped, clip);
     }
   }
 
@@ -675,8 +677,7 @@ SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, in
     SDL_RWclose(rw);
   }
   // Sized as asked (older SDL_image gives the declared size): only then is it this key's.
-  if (surface && kept && surface->w == w && surface->h == h && SpriteDiskCache::write(*kept, surface) &&
-      freeWhenKept) {
+  if (surface && kept && surface->w == w && surface->h == h && SpriteDiskCache::write(*kept, surface) && freeWhenKept) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
@@ -818,6 +819,31 @@ SDL_Surface* withEvenDigits(TTF_Font* f, const std::string& s, SDL_Color color) 
   return out;
 }
 
+// The columns of a rendered line or paragraph that hold ink, widened by a clear column on
+// each side where there is one: (first column, width). All of it when it cannot be read.
+std::pair<int, int> inkedColumns(SDL_Surface* s) {
+  if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return {0, s->w};
+  int first = s->w, last = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < first; ++x)
+      if (row[x] & s->format->Amask) {
+        first = x;
+        break;
+      }
+    for (int x = s->w - 1; x > last; --x)
+      if (row[x] & s->format->Amask) {
+        last = x;
+        break;
+      }
+  }
+  if (last < first) return {0, std::min(s->w, 1)};
+  first = std::max(0, first - 1);
+  last = std::min(s->w - 1, last + 1);
+  return {first, last - first + 1};
+}
+
 }  // namespace
 
 const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapPixels,
@@ -841,13 +867,21 @@ const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixe
                              : withEvenDigits(f, shown, white);
   if (!surface && wrapPixels <= 0) surface = TTF_RenderUTF8_Blended(f, shown.c_str(), white);
   if (!surface) return nullptr;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;
+  // Wrapped text is laid out across the whole wrap width; only the inked columns are kept
+  // (with a clear column each side, so a scaled label keeps its soft edges).
+  const auto [inkX, inkWidth] = inkedColumns(surface);
+  SDL_Texture* tex = nullptr;
+  if (SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(surface->pixels) + 4 * inkX, inkWidth,
+                                                            h, 32, surface->pitch, surface->format->format)) {
+    tex = SDL_CreateTextureFromSurface(renderer_, ink);
+    SDL_FreeSurface(ink);
+  }
   SDL_FreeSurface(surface);
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  return &(texts_[key] = TextTexture{tex, w, h, frame_});
+  return &(texts_[key] = TextTexture{tex, w, h, inkX, inkWidth, frame_});
 }
 
 }  // namespace frontend

@@ -94,7 +94,8 @@ class SdlRenderer {
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;   ///< the laid-out text, in pixels
+    int inkX = 0, inkWidth = 0;  ///< the columns the texture holds (the rest is clear)
     uint64_t lastUsed = 0;
   };
 
