@@ -32,9 +32,11 @@ constexpr uint64_t kStretchedKeepFrames = 8;
 // Sprite textures not drawn for this many frames are freed: a round's windows and the home
 // screen's pages need not stay in memory through the whole round (about ten seconds of motion).
 constexpr uint64_t kSpriteKeepFrames = 600;
-// Past this many windows' worth of sprite pixels, sprites not drawn for half a second go.
-constexpr int64_t kSpriteBudgetWindows = 3;
-constexpr uint64_t kSpriteBudgetKeepFrames = 30;
+// Past this many windows' worth of sprite pixels (counting art on its way), sprites not
+// drawn in the last two frames go: the screen left behind at a scene change makes room for
+// the next one's pictures before they arrive, not half a second later.
+constexpr int64_t kSpriteBudgetWindows = 2;
+constexpr uint64_t kSpriteBudgetKeepFrames = 2;
 const SDL_Color kBackground{18, 24, 38, 255};
 
 int64_t textureBytes(SDL_Texture* texture) {
@@ -235,7 +237,9 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
       if (text->alignment() == engine::TextAlign::Left) x0 = l;
       if (text->alignment() == engine::TextAlign::Right) x0 = r - w;
       const float y0 = (b + t) * 0.5f - h * 0.5f;
-      addQuad(tt->texture, world, {x0, y0 + h}, {x0 + w, y0}, {0, 0}, {1, 1}, color, clipped, clip);
+      const float inkX0 = x0 + static_cast<float>(tt->inkX) / scale_;
+      const float inkW = static_cast<float>(tt->inkWidth) / scale_;
+      addQuad(tt->texture, world, {inkX0, y0 + h}, {inkX0 + inkW, y0}, {0, 0}, {1, 1}, color, clipped, clip);
     }
   }
 
@@ -416,6 +420,7 @@ void SdlRenderer::keepWithinBudget() {
     if (entry.texture && frame_ - entry.lastUsed > kSpriteBudgetKeepFrames) old.emplace_back(entry.lastUsed, path);
   }
   for (const auto& [key, s] : stretched_) held += textureBytes(s.texture);
+  for (const auto& [path, art] : pendingArt_) held += 4 * static_cast<int64_t>(art.width) * art.height;
   if (held <= budget) return;
   std::sort(old.begin(), old.end());
   for (const auto& [used, path] : old) {
@@ -451,24 +456,28 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     entry.failed = true;
     return nullptr;
   }
-  SDL_Surface* surface = nullptr;
   if (info->format == engine::SpriteInfo::Format::Svg) {
     // Rasterised for this pixel scale, so the vector art stays sharp on any window.
     const int w = std::clamp(static_cast<int>(std::lround(info->size.x * scale_)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(info->size.y * scale_)), 1, kMaxTextureSide);
     bool waiting = false;
-    surface = svgSurface(path, *info, w, h, waiting);
+    bool loaded = false;
+    entry.texture = svgTexture(path, *info, w, h, waiting, loaded);
     if (waiting) return nullptr;  // drawn once it is made; the frame goes on without it
+    if (!loaded) {
+      engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
+      entry.failed = true;
+      return nullptr;
+    }
   } else {
-    surface = IMG_Load(info->file.string().c_str());
+    SDL_Surface* surface = IMG_Load(info->file.string().c_str());
+    if (!surface) {
+      engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
+      entry.failed = true;
+      return nullptr;
+    }
+    entry.texture = surfaceTexture(surface);
   }
-  if (!surface) {
-    engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
-    entry.failed = true;
-    return nullptr;
-  }
-  entry.texture = software_ ? spriteTexture(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
   if (!entry.texture) {
     engine::logWarn("sprite \"" + path + "\": no texture (" + SDL_GetError() + ")");
     entry.failed = true;
@@ -519,9 +528,10 @@ SDL_Texture* SdlRenderer::stretched(SDL_Texture* base, int w, int h) {
   int access = 0;
   if (SDL_QueryTexture(base, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
     return nullptr;  // text and particles: not sprites, never kept stretched
-  // A copy larger than the window (a tall page scrolled through it) would be megabytes for
-  // pixels mostly off screen; SDL stretches only the part that shows.
-  if (static_cast<int64_t>(w) * h > static_cast<int64_t>(width_) * height_) return nullptr;
+  // A copy wider or taller than the window (a tall page scrolled through it, a bar reaching
+  // past both edges) would be megabytes for pixels mostly off screen; SDL stretches only
+  // the part that shows.
+  if (w > width_ || h > height_) return nullptr;
   Stretched& s = stretched_[{base, w, h}];
   // A size seen on one frame only is a moment of an animation: stretching it would be wasted.
   const bool running = s.lastUsed + 1 >= frame_ && s.lastUsed != 0;
@@ -554,9 +564,55 @@ SDL_Texture* SdlRenderer::makeStretched(SDL_Texture* base, int w, int h) {
   return tex;
 }
 
-SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::SpriteInfo& info, int w, int h,
-                                     bool& waiting) {
+SDL_Texture* SdlRenderer::surfaceTexture(SDL_Surface* surface) {
+  SDL_Texture* tex = software_ ? spriteTexture(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  return tex;
+}
+
+SDL_Texture* SdlRenderer::keptTexture(const SpriteDiskCache::Slot& slot) {
+  SpriteDiskCache::Reader file(slot);
+  if (!file.ok()) return nullptr;
+  const int w = slot.width, h = slot.height;
+  // The software renderer blits only its own pixel order quickly (and locks a streaming
+  // texture's pixels to stretch it); a GPU takes the file's order as it is.
+  const Uint32 format = !software_ ? Uint32{SDL_PIXELFORMAT_RGBA32} : file.opaque() ? opaqueFormat_ : alphaFormat_;
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!tex) return nullptr;
+  // A band of rows at a time: the picture is never held twice, only a band of it.
+  constexpr int kBandRows = 32;
+  std::vector<Uint8> band(static_cast<size_t>(w) * 4 * kBandRows);
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = !software_ || SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+  const bool locked = software_ && ok;
+  for (int y = 0; ok && y < h; y += kBandRows) {
+    const int rows = std::min(kBandRows, h - y);
+    ok = file.readRows(band.data(), rows);
+    if (!ok) break;
+    if (locked) {
+      ok = SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, band.data(), w * 4, format,
+                             static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch, pitch) == 0;
+    } else {
+      const SDL_Rect rect{0, y, w, rows};
+      ok = SDL_UpdateTexture(tex, &rect, band.data(), w * 4) == 0;
+    }
+  }
+  if (locked) SDL_UnlockTexture(tex);
+  if (!ok) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  if (software_ && file.opaque()) opaque_[tex] = true;
+  return tex;
+}
+
+SDL_Texture* SdlRenderer::svgTexture(const std::string& path, const engine::SpriteInfo& info, int w, int h,
+                                     bool& waiting, bool& loaded) {
   waiting = false;
+  loaded = true;
+  const std::optional<SpriteDiskCache::Slot> kept = diskCache_.slot(info, w, h);
   if (auto it = pendingArt_.find(path); it != pendingArt_.end()) {
     PendingArt& art = it->second;
     art.lastAsked = frame_;
@@ -567,12 +623,18 @@ SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::Spri
     }
     SDL_Surface* made = art.surface.get();
     pendingArt_.erase(it);
-    if (sameSize) return made;
+    if (sameSize && made) return surfaceTexture(made);
     if (made) SDL_FreeSurface(made);  // made for a window size that has gone by
+    // Null for this size: the pixels went to the disk cache and are read from there, or
+    // the picture cannot be made.
+    if (sameSize) {
+      SDL_Texture* tex = kept ? keptTexture(*kept) : nullptr;
+      loaded = tex != nullptr;
+      return tex;
+    }
   }
-  const std::optional<SpriteDiskCache::Slot> kept = diskCache_.slot(info, w, h);
   if (kept)
-    if (SDL_Surface* s = SpriteDiskCache::read(*kept)) return s;
+    if (SDL_Texture* tex = keptTexture(*kept)) return tex;
   // A picture of a quarter of the window or more (the backgrounds): tens of milliseconds,
   // a hundred on a large window, so another thread makes it and the first frame goes on.
   if (!waitForArt_ && static_cast<int64_t>(w) * h * 4 >= static_cast<int64_t>(width_) * height_) {
@@ -584,15 +646,21 @@ SDL_Surface* SdlRenderer::svgSurface(const std::string& path, const engine::Spri
     art.width = w;
     art.height = h;
     art.lastAsked = frame_;
-    art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept);
+    // What reaches the disk is freed there at once and read back into its texture here.
+    art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept, true);
     return nullptr;
   }
-  return rasteriseSvg(info, w, h, kept);
+  SDL_Surface* surface = rasteriseSvg(info, w, h, kept, false);
+  if (!surface) {
+    loaded = false;
+    return nullptr;
+  }
+  return surfaceTexture(surface);
 }
 
 // On any thread: SDL_image's SVG reader and the cache file touch no shared state.
 SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
-                                       const std::optional<SpriteDiskCache::Slot>& kept) {
+                                       const std::optional<SpriteDiskCache::Slot>& kept, bool freeWhenKept) {
   SDL_Surface* surface = nullptr;
   if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
 #if defined(SDL_IMAGE_VERSION_ATLEAST)
@@ -609,7 +677,10 @@ SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, in
     SDL_RWclose(rw);
   }
   // Sized as asked (older SDL_image gives the declared size): only then is it this key's.
-  if (surface && kept && surface->w == w && surface->h == h) SpriteDiskCache::write(*kept, surface);
+  if (surface && kept && surface->w == w && surface->h == h && SpriteDiskCache::write(*kept, surface) && freeWhenKept) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
   return surface;
 }
 
@@ -748,6 +819,31 @@ SDL_Surface* withEvenDigits(TTF_Font* f, const std::string& s, SDL_Color color) 
   return out;
 }
 
+// The columns of a rendered line or paragraph that hold ink, widened by a clear column on
+// each side where there is one: (first column, width). All of it when it cannot be read.
+std::pair<int, int> inkedColumns(SDL_Surface* s) {
+  if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return {0, s->w};
+  int first = s->w, last = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < first; ++x)
+      if (row[x] & s->format->Amask) {
+        first = x;
+        break;
+      }
+    for (int x = s->w - 1; x > last; --x)
+      if (row[x] & s->format->Amask) {
+        last = x;
+        break;
+      }
+  }
+  if (last < first) return {0, std::min(s->w, 1)};
+  first = std::max(0, first - 1);
+  last = std::min(s->w - 1, last + 1);
+  return {first, last - first + 1};
+}
+
 }  // namespace
 
 const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapPixels,
@@ -771,13 +867,21 @@ const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixe
                              : withEvenDigits(f, shown, white);
   if (!surface && wrapPixels <= 0) surface = TTF_RenderUTF8_Blended(f, shown.c_str(), white);
   if (!surface) return nullptr;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;
+  // Wrapped text is laid out across the whole wrap width; only the inked columns are kept
+  // (with a clear column each side, so a scaled label keeps its soft edges).
+  const auto [inkX, inkWidth] = inkedColumns(surface);
+  SDL_Texture* tex = nullptr;
+  if (SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(surface->pixels) + 4 * inkX, inkWidth,
+                                                            h, 32, surface->pitch, surface->format->format)) {
+    tex = SDL_CreateTextureFromSurface(renderer_, ink);
+    SDL_FreeSurface(ink);
+  }
   SDL_FreeSurface(surface);
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  return &(texts_[key] = TextTexture{tex, w, h, frame_});
+  return &(texts_[key] = TextTexture{tex, w, h, inkX, inkWidth, frame_});
 }
 
 }  // namespace frontend

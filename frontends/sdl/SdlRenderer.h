@@ -94,7 +94,8 @@ class SdlRenderer {
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;   ///< the laid-out text, in pixels
+    int inkX = 0, inkWidth = 0;  ///< the columns the texture holds (the rest is clear)
     uint64_t lastUsed = 0;
   };
 
@@ -113,11 +114,18 @@ class SdlRenderer {
   SDL_Texture* sprite(const std::string& path);
   /// Frees the least recently drawn sprites while they hold more than the budget.
   void keepWithinBudget();
+  /// The SVG at `w` x `h`, also written to `kept`; with `freeWhenKept`, pixels that reached
+  /// the disk are freed at once (null) and the texture is read from the file.
   static SDL_Surface* rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
-                                   const std::optional<SpriteDiskCache::Slot>& kept);
-  /// The SVG at `w` x `h`: from disk, made here, or (large art) from another thread; null
-  /// while it is still being made there.
-  SDL_Surface* svgSurface(const std::string& path, const engine::SpriteInfo& info, int w, int h, bool& waiting);
+                                   const std::optional<SpriteDiskCache::Slot>& kept, bool freeWhenKept);
+  /// The SVG's texture at `w` x `h`: from disk, made here, or (large art) from another
+  /// thread; `waiting` while it is still being made there, not `loaded` when it cannot be.
+  SDL_Texture* svgTexture(const std::string& path, const engine::SpriteInfo& info, int w, int h, bool& waiting,
+                          bool& loaded);
+  /// The texture of a kept file, read in bands straight into it; null when the file is no good.
+  SDL_Texture* keptTexture(const SpriteDiskCache::Slot& slot);
+  /// The texture of `surface`, which is freed.
+  SDL_Texture* surfaceTexture(SDL_Surface* surface);
   SDL_Texture* softDot();
   const TextTexture* text(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
   _TTF_Font* font(int pixelSize, bool bold);

@@ -15,13 +15,16 @@ namespace frontend {
 namespace {
 
 // A rasterised sprite on disk: this header, then width x height RGBA pixels. The SVG's
-// size and modification time tell a stale file from a good one.
+// size and modification time tell a stale file from a good one; the opaque flag lets the
+// reader choose the texture's pixel format before any pixel is read.
 struct CacheHeader {
   char magic[4] = {'T', 'V', 'P', 'X'};
-  uint32_t version = 1;
+  uint32_t version = 2;
   uint64_t sourceSize = 0;
   int64_t sourceTime = 0;
   int32_t width = 0, height = 0;
+  uint32_t opaque = 0;
+  uint32_t reserved = 0;
 };
 
 CacheHeader headerOf(const SpriteDiskCache::Slot& slot) {
@@ -91,39 +94,54 @@ std::optional<SpriteDiskCache::Slot> SpriteDiskCache::slot(const engine::SpriteI
               w, h};
 }
 
-SDL_Surface* SpriteDiskCache::read(const Slot& slot) {
+SpriteDiskCache::Reader::Reader(const Slot& slot) {
   SDL_RWops* rw = SDL_RWFromFile(slot.file.string().c_str(), "rb");
-  if (!rw) return nullptr;
+  if (!rw) return;
   const CacheHeader want = headerOf(slot);
   CacheHeader got;
-  SDL_Surface* s = nullptr;
-  const size_t bytes = static_cast<size_t>(want.width) * static_cast<size_t>(want.height) * 4;
+  const auto bytes = static_cast<Sint64>(want.width) * want.height * 4;
   if (SDL_RWread(rw, &got, sizeof got, 1) == 1 && std::memcmp(got.magic, want.magic, 4) == 0 &&
       got.version == want.version && got.sourceSize == want.sourceSize && got.sourceTime == want.sourceTime &&
       got.width == want.width && got.height == want.height &&
-      SDL_RWsize(rw) == static_cast<Sint64>(sizeof got + bytes)) {
-    s = SDL_CreateRGBSurfaceWithFormat(0, want.width, want.height, 32, SDL_PIXELFORMAT_RGBA32);
-    // Rows are tightly packed on disk; a surface pads them only when its pitch says so.
-    bool ok = s != nullptr;
-    for (int y = 0; ok && y < want.height; ++y)
-      ok = SDL_RWread(rw, static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                      static_cast<size_t>(want.width) * 4, 1) == 1;
-    if (!ok && s) {
-      SDL_FreeSurface(s);
-      s = nullptr;
-    }
+      SDL_RWsize(rw) == static_cast<Sint64>(sizeof got) + bytes) {
+    rw_ = rw;
+    width_ = want.width;
+    opaque_ = got.opaque != 0;
+    return;
   }
   SDL_RWclose(rw);
-  return s;
 }
 
+SpriteDiskCache::Reader::~Reader() {
+  if (rw_) SDL_RWclose(rw_);
+}
+
+bool SpriteDiskCache::Reader::readRows(void* out, int rows) {
+  return rw_ && rows > 0 && SDL_RWread(rw_, out, static_cast<size_t>(width_) * 4 * static_cast<size_t>(rows), 1) == 1;
+}
+
+namespace {
+
+// Every pixel of tightly packed RGBA rows fully opaque.
+bool rgbaOpaque(const SDL_Surface* rgba) {
+  for (int y = 0; y < rgba->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x)
+      if (row[4 * x + 3] != 255) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // Written to a side file and renamed, so a crash mid-write never leaves a torn cache entry.
-void SpriteDiskCache::write(const Slot& slot, SDL_Surface* surface) {
+bool SpriteDiskCache::write(const Slot& slot, SDL_Surface* surface) {
   // The rasteriser's own order is the file's: a window-sized picture is then not copied.
   const bool asIs = surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface);
   SDL_Surface* rgba = asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return;
-  const CacheHeader header = headerOf(slot);
+  if (!rgba) return false;
+  CacheHeader header = headerOf(slot);
+  header.opaque = rgbaOpaque(rgba) ? 1 : 0;
   std::error_code ec;
   std::filesystem::create_directories(slot.file.parent_path(), ec);
   const std::filesystem::path side = slot.file.string() + ".part";
@@ -140,7 +158,9 @@ void SpriteDiskCache::write(const Slot& slot, SDL_Surface* surface) {
   if (!ok || ec) {
     std::filesystem::remove(side, ec);
     engine::logDebug("sprite cache: cannot write " + slot.file.string());
+    return false;
   }
+  return true;
 }
 
 }  // namespace frontend

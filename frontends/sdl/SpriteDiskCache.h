@@ -36,10 +36,28 @@ class SpriteDiskCache {
   };
   /// The slot of `info` at `w` x `h` pixels; none without a folder or a readable SVG.
   std::optional<Slot> slot(const engine::SpriteInfo& info, int w, int h) const;
-  /// The kept pixels, or null when the file is missing, stale or torn.
-  static SDL_Surface* read(const Slot& slot);
-  /// Keeps `surface` (any format) in the slot; a failure costs only a debug line.
-  static void write(const Slot& slot, SDL_Surface* surface);
+  /// A kept file, read a band of rows at a time straight into a texture's pixels: a
+  /// window-sized picture is then never in memory twice on its way from the disk.
+  class Reader {
+   public:
+    /// Opens the slot's file; ok() is false when it is missing, stale or torn.
+    explicit Reader(const Slot& slot);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    bool ok() const { return rw_ != nullptr; }
+    /// No see-through pixel (told by the file, so nothing need be scanned).
+    bool opaque() const { return opaque_; }
+    /// The next `rows` rows as tightly packed RGBA into `out`; false when the file ends early.
+    bool readRows(void* out, int rows);
+
+   private:
+    SDL_RWops* rw_ = nullptr;
+    int width_ = 0;
+    bool opaque_ = false;
+  };
+  /// Keeps `surface` (any format) in the slot; false (and a debug line) when it cannot.
+  static bool write(const Slot& slot, SDL_Surface* surface);
 
  private:
   std::filesystem::path dir_;
