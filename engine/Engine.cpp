@@ -1,6 +1,10 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+
+#include "engine/core/FixedStep.h"
 
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessAudioDevice.h"
@@ -13,7 +17,10 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-}
+// The most fixed steps of a still screen run as one frame: a quarter of a second, short
+// enough that anything counting in frames (a button noticing it was shown) sees no change.
+constexpr int kStillStepsPerFrame = 15;
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
@@ -73,6 +80,26 @@ void Engine::step(float dt) {
   world_.sweepDestroyed();
   scenes_->endOfFrame();  // a scene change destroys and builds after the sweep
   settings_.flush();
+}
+
+int Engine::stepStill(int steps) {
+  // Replaying a long rest one step at a time costs as much as having drawn it; the first
+  // frame after a minute's rest would run 3600 steps before it shows the tap that ended it.
+  const double scaledStep = kFixedStep * timeScale_;
+  int frames = 0;
+  while (steps > 0) {
+    int n = 1;
+    if (tweens_->activeCount() == 0 && !scenes_->advancing() && !input_->pressed()) {
+      // Whole steps that end before the next call is due (no game time passes: any number).
+      const double next = scaledStep > 0 ? scheduler_->secondsToNextCall() : INFINITY;
+      const double free = std::isfinite(next) ? std::floor(next / scaledStep) - 1 : kStillStepsPerFrame;
+      n = std::clamp(static_cast<int>(std::min<double>(free, kStillStepsPerFrame)), 1, steps);
+    }
+    step(static_cast<float>(n * kFixedStep));
+    steps -= n;
+    ++frames;
+  }
+  return frames;
 }
 
 }  // namespace engine
