@@ -17,9 +17,10 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-// The most fixed steps of a still screen run as one frame: a quarter of a second, short
-// enough that anything counting in frames (a button noticing it was shown) sees no change.
-constexpr int kStillStepsPerFrame = 15;
+// The most fixed steps of a still screen run as one frame: a second. Nothing moves, so no
+// motion is integrated coarser; what counts frames (a button noticing it was shown) still
+// sees them one after another.
+constexpr int kStillStepsPerFrame = kStepsPerSecond;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -92,10 +93,12 @@ int Engine::stepStill(int steps) {
     if (tweens_->activeCount() == 0 && !scenes_->advancing() && !input_->pressed()) {
       // Whole steps that end before the next call is due (no game time passes: any number).
       const double next = scaledStep > 0 ? scheduler_->secondsToNextCall() : INFINITY;
-      const double free = std::isfinite(next) ? std::floor(next / scaledStep) - 1 : kStillStepsPerFrame;
+      const double free = std::isfinite(next) ? std::ceil(next / scaledStep) - 1 : kStillStepsPerFrame;
       n = std::clamp(static_cast<int>(std::min<double>(free, kStillStepsPerFrame)), 1, steps);
     }
-    step(static_cast<float>(n * kFixedStep));
+    // n times the step the window would have run, as it would have added up: a call due on
+    // a whole second runs on that second's step, not one later.
+    step(static_cast<float>(n * static_cast<double>(static_cast<float>(kFixedStep))));
     steps -= n;
     ++frames;
   }

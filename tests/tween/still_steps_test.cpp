@@ -32,10 +32,10 @@ TEST_F(StillStepsTest, ACountdownRestKeepsItsSecondsAndTheClockInFewFrames) {
   EXPECT_NEAR(engine.time(), 5.0, 1e-4);
   EXPECT_EQ(names(), (std::vector<std::string>(5, "Timer")));
   for (size_t i = 0; i < fired.size(); ++i) EXPECT_NEAR(fired[i].second, static_cast<double>(i + 1), 1e-5);
-  // Each second: up to a quarter second per frame until the step the call falls due in.
-  EXPECT_LE(frames, 5 * 6);
+  // Each second: one frame up to the step the call falls due in, then that step alone.
+  EXPECT_LE(frames, 5 * 2);
   EXPECT_EQ(engine.frameCount() - before, static_cast<uint64_t>(frames));
-  for (float dt : watch->frames) EXPECT_LE(dt, 0.25f + 1e-6f);
+  for (float dt : watch->frames) EXPECT_LE(dt, 1.0f + 1e-6f);
 }
 
 TEST_F(StillStepsTest, OnceACallStartsSomethingMovingEveryStepGoesAlone) {
@@ -57,7 +57,7 @@ TEST_F(StillStepsTest, APausedGameRestsWithoutItsClockMoving) {
   const int frames = engine.stepStill(60 * kStepsPerSecond);
   EXPECT_EQ(engine.time(), 0.0);
   EXPECT_NEAR(engine.realTime(), 60.0, 1e-3);
-  EXPECT_EQ(frames, 60 * 4);
+  EXPECT_EQ(frames, 60);
 }
 
 TEST_F(StillStepsTest, WhileATweenIsActiveEveryStepGoesAlone) {
