@@ -176,6 +176,11 @@ class WindowLoop {
       SDL_Event e;
       const bool woke = wait && waitEvent(e, waitMs);
       FrameStats::Frame turn;
+      if (!woke && pastQuitAfter(started)) {
+        // A measurement run ends at its time: the turn that would follow shows nobody anything.
+        recordLastTurn();
+        break;
+      }
       int64_t cpu = FrameStats::threadCpu();
       const auto addElapsed = [&] {
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -237,8 +242,7 @@ class WindowLoop {
         turn.processCpu = FrameStats::processCpu();
         stats_->frame(turn);
       }
-      if (options_.quitAfter && static_cast<double>(FrameStats::now() - started) >= *options_.quitAfter * 1e9)
-        running_ = false;
+      if (pastQuitAfter(started)) running_ = false;
       wait = !drew;
       waitMs = idle_ ? idleWaitMs(lag) : std::max(1, static_cast<int>(std::ceil((kStep - lag) * 1000.0)));
       if (options_.quitAfter) {
@@ -253,6 +257,18 @@ class WindowLoop {
   }
 
  private:
+  bool pastQuitAfter(int64_t started) const {
+    return options_.quitAfter && static_cast<double>(engine::FrameStats::now() - started) >= *options_.quitAfter * 1e9;
+  }
+  // The run's end in the timeline, for what it cost up to then.
+  void recordLastTurn() {
+    if (!stats_) return;
+    engine::FrameStats::Frame turn;
+    turn.at = engine::FrameStats::now();
+    turn.processCpu = engine::FrameStats::processCpu();
+    stats_->frame(turn);
+  }
+
   // The whole steps of a rest, through the engine's still-screen stepping; the part of a
   // step left over stays owed.
   int stepRest(double& lag) {
