@@ -301,18 +301,18 @@ void SdlRenderer::addQuad(SDL_Texture* texture, const engine::Affine2D& m, engin
 
 void SdlRenderer::draw() {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  // In software every pixel costs: start at the last opaque picture that fills the window
-  // (the table, a full-screen background), as nothing drawn before it would show.
+  // Every pixel costs in software, and on OpenGL drawn by the CPU as much: start at the last
+  // opaque picture that fills the window (the table, a full-screen background), as nothing
+  // drawn before it would show, not even the clear.
   size_t firstBatch = 0;
   int firstQuad = -1;
-  if (software_)
-    for (size_t i = batches_.size(); i-- > 0 && firstQuad < 0;)
-      for (int q = batches_[i].indexCount / 6; q-- > 0;)
-        if (coversWindow(batches_[i], q)) {
-          firstBatch = i;
-          firstQuad = q;
-          break;
-        }
+  for (size_t i = batches_.size(); i-- > 0 && firstQuad < 0;)
+    for (int q = batches_[i].indexCount / 6; q-- > 0;)
+      if (coversWindow(batches_[i], q)) {
+        firstBatch = i;
+        firstQuad = q;
+        break;
+      }
   if (firstQuad < 0) {
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     SDL_RenderClear(renderer_);
@@ -320,14 +320,25 @@ void SdlRenderer::draw() {
   for (size_t i = firstBatch; i < batches_.size(); ++i) {
     const Batch& b = batches_[i];
     SDL_RenderSetClipRect(renderer_, b.clipped ? &b.clip : nullptr);
-    if (software_) {
-      drawBatchAsCopies(b, i == firstBatch ? std::max(firstQuad, 0) : 0);
-      continue;
-    }
-    SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data() + b.firstIndex, b.indexCount);
+    const int from = i == firstBatch ? std::max(firstQuad, 0) : 0;
+    if (software_) drawBatchAsCopies(b, from);
+    else drawBatchAsGeometry(b, from);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::drawBatchAsGeometry(const Batch& b, int firstQuad) {
+  const int first = b.firstIndex + firstQuad * 6, count = b.indexCount - firstQuad * 6;
+  if (b.texture && opaque_.count(b.texture)) {
+    // Opaque art drawn fully opaque replaces what is under it: blending would read every
+    // pixel under a full-screen picture only to weigh it by zero.
+    bool solid = true;
+    for (int i = first; i < first + count && solid; ++i)
+      solid = vertices_[static_cast<size_t>(indices_[i])].color.a == 255;
+    SDL_SetTextureBlendMode(b.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data() + first, count);
 }
 
 bool SdlRenderer::coversWindow(const Batch& b, int quad) const {
@@ -467,7 +478,12 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     entry.failed = true;
     return nullptr;
   }
-  entry.texture = software_ ? spriteTexture(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
+  if (software_) {
+    entry.texture = spriteTexture(surface);
+  } else {
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (entry.texture && isOpaque(surface)) opaque_[entry.texture] = true;
+  }
   SDL_FreeSurface(surface);
   if (!entry.texture) {
     engine::logWarn("sprite \"" + path + "\": no texture (" + SDL_GetError() + ")");
