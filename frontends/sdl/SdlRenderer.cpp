@@ -337,8 +337,35 @@ void SdlRenderer::drawBatchAsGeometry(const Batch& b, int firstQuad) {
       solid = vertices_[static_cast<size_t>(indices_[i])].color.a == 255;
     SDL_SetTextureBlendMode(b.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
+  if (b.texture) {
+    // Art lying pixel on pixel (the table, a resting card, a label) samples each texel at its
+    // centre, where smoothing changes nothing and costs four reads a pixel instead of one.
+    bool exact = true;
+    for (int i = first; i < first + count && exact; i += 6) exact = pixelOnPixel(b.texture, indices_[i]);
+    const SDL_ScaleMode want = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(b.texture, &now) == 0 && now != want) {
+      // The texture's mode applies at once, not with the queued draws: those go first.
+      SDL_RenderFlush(renderer_);
+      SDL_SetTextureScaleMode(b.texture, want);
+    }
+  }
   SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data() + first, count);
+}
+
+bool SdlRenderer::pixelOnPixel(SDL_Texture* texture, int firstVertex) const {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const SDL_Vertex* v = vertices_.data() + firstVertex;  // TL, TR, BR, BL
+  const auto whole = [](float f) { return f == std::floor(f); };
+  for (int i = 0; i < 4; ++i)
+    if (!whole(v[i].position.x) || !whole(v[i].position.y)) return false;
+  return v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+         v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x &&
+         v[1].position.x - v[0].position.x == static_cast<float>(tw) &&
+         v[3].position.y - v[0].position.y == static_cast<float>(th) && v[0].tex_coord.x == 0 &&
+         v[0].tex_coord.y == 0 && v[2].tex_coord.x == 1 && v[2].tex_coord.y == 1;
 }
 
 bool SdlRenderer::coversWindow(const Batch& b, int quad) const {

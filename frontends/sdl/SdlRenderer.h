@@ -102,6 +102,8 @@ class SdlRenderer {
   void visit(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped, SDL_Rect clip);
   void drawBatchAsCopies(const Batch& b, int firstQuad);
   void drawBatchAsGeometry(const Batch& b, int firstQuad);
+  /// The quad from `firstVertex` shows `texture` upright at its own size on whole pixels.
+  bool pixelOnPixel(SDL_Texture* texture, int firstVertex) const;
   bool coversWindow(const Batch& b, int quad) const;
   SDL_Texture* stretched(SDL_Texture* base, int w, int h);
   SDL_Texture* makeStretched(SDL_Texture* base, int w, int h);
