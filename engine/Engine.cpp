@@ -1,6 +1,10 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+
+#include "engine/core/FixedStep.h"
 
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessAudioDevice.h"
@@ -13,7 +17,11 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-}
+// The most fixed steps of a still screen run as one frame: a second. Nothing moves, so no
+// motion is integrated coarser; what counts frames (a button noticing it was shown) still
+// sees them one after another.
+constexpr int kStillStepsPerFrame = kStepsPerSecond;
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
@@ -73,6 +81,28 @@ void Engine::step(float dt) {
   world_.sweepDestroyed();
   scenes_->endOfFrame();  // a scene change destroys and builds after the sweep
   settings_.flush();
+}
+
+int Engine::stepStill(int steps) {
+  // Replaying a long rest one step at a time costs as much as having drawn it; the first
+  // frame after a minute's rest would run 3600 steps before it shows the tap that ended it.
+  const double scaledStep = kFixedStep * timeScale_;
+  int frames = 0;
+  while (steps > 0) {
+    int n = 1;
+    if (tweens_->activeCount() == 0 && !scenes_->advancing() && !input_->pressed()) {
+      // Whole steps that end before the next call is due (no game time passes: any number).
+      const double next = scaledStep > 0 ? scheduler_->secondsToNextCall() : INFINITY;
+      const double free = std::isfinite(next) ? std::ceil(next / scaledStep) - 1 : kStillStepsPerFrame;
+      n = std::clamp(static_cast<int>(std::min<double>(free, kStillStepsPerFrame)), 1, steps);
+    }
+    // n times the step the window would have run, as it would have added up: a call due on
+    // a whole second runs on that second's step, not one later.
+    step(static_cast<float>(n * static_cast<double>(static_cast<float>(kFixedStep))));
+    steps -= n;
+    ++frames;
+  }
+  return frames;
 }
 
 }  // namespace engine

@@ -53,6 +53,11 @@ class Engine {
 
   /// Runs one frame of `dt` seconds of real time (scaled by timeScale for game time).
   void step(float dt);
+  /// Runs `steps` fixed steps of real time owed to a screen that showed nothing moving (the
+  /// window slept through them). While nothing moves and no call falls due, they go several
+  /// to a frame; the step a call falls due in, and every step once something moves, goes
+  /// alone, as step(kFixedStep). Returns the frames run.
+  int stepStill(int steps);
 
   World& world() { return world_; }
   TweenManager& tweens() { return *tweens_; }

@@ -175,20 +175,35 @@ class WindowLoop {
     int waitMs = 0;
     while (running_) {
       SDL_Event e;
-      if (wait && waitEvent(e, waitMs)) handle(e);
+      const bool woke = wait && waitEvent(e, waitMs);
+      FrameStats::Frame turn;
+      if (!woke && pastQuitAfter(started)) {
+        // A measurement run ends at its time: the turn that would follow shows nobody anything.
+        recordLastTurn();
+        break;
+      }
+      int64_t cpu = FrameStats::threadCpu();
+      const auto addElapsed = [&] {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        lag += static_cast<double>(now - last) / frequency;
+        last = now;
+        // A still screen slept on purpose until its next call: that time is owed to the
+        // game (a countdown must not fall behind); only a stall is cut short.
+        if (lag > kMaxLag + slept) lag = kMaxLag + slept;
+      };
+      if (slept > 0) {
+        // The rest is over before what ended it happens: a tap after a minute's rest starts
+        // its press from where the rest left the game, not a minute into it.
+        addElapsed();
+        turn.steps += stepRest(lag);
+      }
+      if (woke) handle(e);
       while (SDL_PollEvent(&e)) handle(e);
 
-      FrameStats::Frame turn;
       turn.at = FrameStats::now();
       pressIfDue(turn.at);
-      const Uint64 now = SDL_GetPerformanceCounter();
-      lag += static_cast<double>(now - last) / frequency;
-      last = now;
-      // A still screen slept on purpose until its next call: that time is owed to the game
-      // (a countdown must not fall behind); only a stall is cut short.
-      if (lag > kMaxLag + slept) lag = kMaxLag + slept;
+      addElapsed();
       slept = 0;
-      int64_t cpu = FrameStats::threadCpu();
       while (lag >= kStep) {
         engine_.step(static_cast<float>(kStep));
         lag -= kStep;
@@ -228,8 +243,7 @@ class WindowLoop {
         turn.processCpu = FrameStats::processCpu();
         stats_->frame(turn);
       }
-      if (options_.quitAfter && static_cast<double>(FrameStats::now() - started) >= *options_.quitAfter * 1e9)
-        running_ = false;
+      if (pastQuitAfter(started)) running_ = false;
       wait = !drew;
       waitMs = idle_ ? idleWaitMs(lag) : std::max(1, static_cast<int>(std::ceil((kStep - lag) * 1000.0)));
       if (options_.quitAfter) {
@@ -244,6 +258,27 @@ class WindowLoop {
   }
 
  private:
+  bool pastQuitAfter(int64_t started) const {
+    return options_.quitAfter && static_cast<double>(engine::FrameStats::now() - started) >= *options_.quitAfter * 1e9;
+  }
+  // The run's end in the timeline, for what it cost up to then.
+  void recordLastTurn() {
+    if (!stats_) return;
+    engine::FrameStats::Frame turn;
+    turn.at = engine::FrameStats::now();
+    turn.processCpu = engine::FrameStats::processCpu();
+    stats_->frame(turn);
+  }
+
+  // The whole steps of a rest, through the engine's still-screen stepping; the part of a
+  // step left over stays owed.
+  int stepRest(double& lag) {
+    const int steps = static_cast<int>(lag / kStep);
+    if (steps <= 0) return 0;
+    lag -= steps * kStep;
+    return engine_.stepStill(steps);
+  }
+
   // Nothing moves: sleep until the next scheduled call is due (a visible countdown's next
   // second), or an event; with time standing still, until an event.
   int idleWaitMs(double lag) const {

@@ -305,18 +305,18 @@ void SdlRenderer::addQuad(SDL_Texture* texture, const engine::Affine2D& m, engin
 
 void SdlRenderer::draw() {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  // In software every pixel costs: start at the last opaque picture that fills the window
-  // (the table, a full-screen background), as nothing drawn before it would show.
+  // Every pixel costs in software, and on OpenGL drawn by the CPU as much: start at the last
+  // opaque picture that fills the window (the table, a full-screen background), as nothing
+  // drawn before it would show, not even the clear.
   size_t firstBatch = 0;
   int firstQuad = -1;
-  if (software_)
-    for (size_t i = batches_.size(); i-- > 0 && firstQuad < 0;)
-      for (int q = batches_[i].indexCount / 6; q-- > 0;)
-        if (coversWindow(batches_[i], q)) {
-          firstBatch = i;
-          firstQuad = q;
-          break;
-        }
+  for (size_t i = batches_.size(); i-- > 0 && firstQuad < 0;)
+    for (int q = batches_[i].indexCount / 6; q-- > 0;)
+      if (coversWindow(batches_[i], q)) {
+        firstBatch = i;
+        firstQuad = q;
+        break;
+      }
   if (firstQuad < 0) {
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     SDL_RenderClear(renderer_);
@@ -324,14 +324,52 @@ void SdlRenderer::draw() {
   for (size_t i = firstBatch; i < batches_.size(); ++i) {
     const Batch& b = batches_[i];
     SDL_RenderSetClipRect(renderer_, b.clipped ? &b.clip : nullptr);
-    if (software_) {
-      drawBatchAsCopies(b, i == firstBatch ? std::max(firstQuad, 0) : 0);
-      continue;
-    }
-    SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data() + b.firstIndex, b.indexCount);
+    const int from = i == firstBatch ? std::max(firstQuad, 0) : 0;
+    if (software_) drawBatchAsCopies(b, from);
+    else drawBatchAsGeometry(b, from);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::drawBatchAsGeometry(const Batch& b, int firstQuad) {
+  const int first = b.firstIndex + firstQuad * 6, count = b.indexCount - firstQuad * 6;
+  if (b.texture && opaque_.count(b.texture)) {
+    // Opaque art drawn fully opaque replaces what is under it: blending would read every
+    // pixel under a full-screen picture only to weigh it by zero.
+    bool solid = true;
+    for (int i = first; i < first + count && solid; ++i)
+      solid = vertices_[static_cast<size_t>(indices_[i])].color.a == 255;
+    SDL_SetTextureBlendMode(b.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+  if (b.texture) {
+    // Art lying pixel on pixel (the table, a resting card, a label) samples each texel at its
+    // centre, where smoothing changes nothing and costs four reads a pixel instead of one.
+    bool exact = true;
+    for (int i = first; i < first + count && exact; i += 6) exact = pixelOnPixel(b.texture, indices_[i]);
+    const SDL_ScaleMode want = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(b.texture, &now) == 0 && now != want) {
+      // The texture's mode applies at once, not with the queued draws: those go first.
+      SDL_RenderFlush(renderer_);
+      SDL_SetTextureScaleMode(b.texture, want);
+    }
+  }
+  SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data() + first, count);
+}
+
+bool SdlRenderer::pixelOnPixel(SDL_Texture* texture, int firstVertex) const {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const SDL_Vertex* v = vertices_.data() + firstVertex;  // TL, TR, BR, BL
+  const auto whole = [](float f) { return f == std::floor(f); };
+  for (int i = 0; i < 4; ++i)
+    if (!whole(v[i].position.x) || !whole(v[i].position.y)) return false;
+  return v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+         v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x &&
+         v[1].position.x - v[0].position.x == static_cast<float>(tw) &&
+         v[3].position.y - v[0].position.y == static_cast<float>(th) && v[0].tex_coord.x == 0 &&
+         v[0].tex_coord.y == 0 && v[2].tex_coord.x == 1 && v[2].tex_coord.y == 1;
 }
 
 bool SdlRenderer::coversWindow(const Batch& b, int quad) const {
@@ -565,7 +603,13 @@ SDL_Texture* SdlRenderer::makeStretched(SDL_Texture* base, int w, int h) {
 }
 
 SDL_Texture* SdlRenderer::surfaceTexture(SDL_Surface* surface) {
-  SDL_Texture* tex = software_ ? spriteTexture(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* tex = nullptr;
+  if (software_) {
+    tex = spriteTexture(surface);
+  } else {
+    tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (tex && isOpaque(surface)) opaque_[tex] = true;
+  }
   SDL_FreeSurface(surface);
   return tex;
 }
@@ -604,7 +648,7 @@ SDL_Texture* SdlRenderer::keptTexture(const SpriteDiskCache::Slot& slot) {
     SDL_DestroyTexture(tex);
     return nullptr;
   }
-  if (software_ && file.opaque()) opaque_[tex] = true;
+  if (file.opaque()) opaque_[tex] = true;
   return tex;
 }
 

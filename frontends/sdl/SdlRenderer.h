@@ -13,7 +13,8 @@
 // With a cache folder, rasterised sprites are also kept on disk (SpriteDiskCache). On SDL's
 // software renderer, upright quads are drawn as blits (opaque art copied), which costs far
 // less than triangles; art kept on screen at another size is stretched once and copied 1:1
-// after that, and whatever lies under an opaque full-window picture is not drawn at all.
+// after that. On both paths whatever lies under an opaque full-window picture is not drawn
+// at all, and opaque art drawn fully opaque is copied rather than blended.
 #pragma once
 
 #include <cstdint>
@@ -101,6 +102,9 @@ class SdlRenderer {
 
   void visit(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped, SDL_Rect clip);
   void drawBatchAsCopies(const Batch& b, int firstQuad);
+  void drawBatchAsGeometry(const Batch& b, int firstQuad);
+  /// The quad from `firstVertex` shows `texture` upright at its own size on whole pixels.
+  bool pixelOnPixel(SDL_Texture* texture, int firstVertex) const;
   bool coversWindow(const Batch& b, int quad) const;
   SDL_Texture* stretched(SDL_Texture* base, int w, int h);
   SDL_Texture* makeStretched(SDL_Texture* base, int w, int h);
