@@ -414,7 +414,7 @@ std::optional<json> launchFloor(const Options& o, double animate, const fs::path
 }
 
 struct Side {
-  Figures warm, first, peak, animated, idleCpu, idleDrawn, exit;
+  Figures warm, first, peak, animated, idleCpu, idleDrawn, exit, exitFirst;
 };
 
 void row(const char* what, const Figures& game, const Figures& floor, const char* unit, const std::string& target) {
@@ -447,7 +447,8 @@ int compare(const Options& o, const fs::path& root) {
       return a;
     };
     const fs::path cold = root / ("cold" + std::to_string(i));
-    const auto c = launch(o, startArgs(cold), root / "cold.json", coldFork, status);
+    int64_t coldExited = 0;
+    const auto c = launch(o, startArgs(cold), root / "cold.json", coldFork, status, &coldExited);
     int64_t warmExited = 0;
     const auto w = launch(o, startArgs(root / "warm"), root / "warm.json", warmFork, status, &warmExited);
     // B: the game's 40-card round, then still.
@@ -482,8 +483,11 @@ int compare(const Options& o, const fs::path& root) {
       // --exit-after-first-frame asks to quit as that frame is shown.
       game.exit.add(static_cast<double>(warmExited - first->at("shown_at")) / 1e6);
     }
-    if (const auto* first = tc.firstShownAfter(0))
+    if (const auto* first = tc.firstShownAfter(0)) {
       game.first.add(static_cast<double>(first->at("shown_at") - coldFork) / 1e6);
+      // A first launch may quit while full-window art is still being made.
+      game.exitFirst.add(static_cast<double>(coldExited - first->at("shown_at")) / 1e6);
+    }
     game.peak.add(static_cast<double>(tr.peakKiB) / 1024);
     const auto built = tr.event("scene", "GameScene");
     const auto* roundFirst = built ? tr.firstShownAfter(*built) : nullptr;
@@ -531,6 +535,8 @@ int compare(const Options& o, const fs::path& root) {
   row("frames drawn while still", game.idleDrawn, floor.idleDrawn, "frames", "0");
   std::printf("| %-44s | %9.2f | %9s | %6s | %-22s |\n", "quit after the first frame -> process gone (ms)",
               game.exit.values.empty() ? 0 : game.exit.at(0.5), "-", "-", "<= 20 ms");
+  std::printf("| %-44s | %9.2f | %9s | %6s | %-22s |\n", "same, first launch (ms)",
+              game.exitFirst.values.empty() ? 0 : game.exitFirst.at(0.5), "-", "-", "<= 20 ms");
   return 0;
 }
 

@@ -16,6 +16,7 @@
 // after that, and whatever lies under an opaque full-window picture is not drawn at all.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -113,8 +114,11 @@ class SdlRenderer {
   SDL_Texture* sprite(const std::string& path);
   /// Frees the least recently drawn sprites while they hold more than the budget.
   void keepWithinBudget();
+  /// With `cancel` (the art thread), made in bands and given up between two of them once
+  /// it is set: then null, and nothing is written to the disk cache.
   static SDL_Surface* rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
-                                   const std::optional<SpriteDiskCache::Slot>& kept);
+                                   const std::optional<SpriteDiskCache::Slot>& kept,
+                                   const std::atomic<bool>* cancel = nullptr);
   /// The SVG at `w` x `h`: from disk, made here, or (large art) from another thread; null
   /// while it is still being made there.
   SDL_Surface* svgSurface(const std::string& path, const engine::SpriteInfo& info, int w, int h, bool& waiting);
@@ -147,6 +151,7 @@ class SdlRenderer {
   bool fontLooked_[2] = {false, false};
   SpriteDiskCache diskCache_;
   std::map<std::string, PendingArt> pendingArt_;
+  std::atomic<bool> closing_{false};  ///< the art thread gives up its picture at the next band
   bool waitForArt_ = false;
   bool software_ = false;  ///< SDL's software renderer: upright quads go as blits, far cheaper than triangles
   // Sprite pixel formats in the render target's own channel order: SDL's quick blitters
