@@ -231,10 +231,24 @@ fs::path fortyCardAssets(const Options& o, const fs::path& root) {
   return out;
 }
 
+// A warm data folder holds what a launch keeps: a game closed right after its first frame
+// gives up full-window art still being made, so one longer launch first lets it all be kept.
+bool warmUp(const Options& o, const fs::path& data) {
+  int64_t forkedAt = 0;
+  int status = 0;
+  std::vector<std::string> args = {"--data-dir", data.string(), "--assets", o.assets, "--quit-after", "1.5"};
+  if (o.rendererFlag) args.insert(args.end(), {"--renderer", o.renderer});
+  const auto stats = launch(o, args, data.parent_path() / "warmup.json", forkedAt, status);
+  if (!stats || stats->is_discarded())
+    std::fprintf(stderr, "the warm-up launch wrote no stats (exit status %d)\n", status);
+  return stats && !stats->is_discarded();
+}
+
 int startup(const Options& o, const fs::path& root) {
   Figures exec, fromMain, peak, whole;
   std::map<std::string, Figures> marks;
   const fs::path warm = root / "data";
+  if (!o.cold && !warmUp(o, warm)) return 1;
   for (int i = 0; i <= o.runs; ++i) {
     // Run 0 warms the data folder (and the page cache) and is not counted.
     const fs::path data = o.cold ? root / ("data" + std::to_string(i)) : warm;
@@ -428,6 +442,7 @@ int compare(const Options& o, const fs::path& root) {
   const fs::path save = root / "save";
   writeSave(o, save);
   Side game, floor;
+  if (!warmUp(o, root / "warm")) return 1;
   for (int i = 0; i <= o.runs; ++i) {
     // A: the floor.
     int64_t forkedAt = 0;

@@ -106,8 +106,7 @@ std::optional<std::string> svgBand(std::string_view svg, const SvgFrame& frame, 
   return out;
 }
 
-SDL_Surface* rasteriseSvgInBands(const std::string& svg, int w, int h, const std::atomic<bool>& cancel,
-                                 int bandRows) {
+SDL_Surface* rasteriseSvgInBands(const std::string& svg, int w, int h, const std::atomic<bool>& cancel, int bandRows) {
 #if defined(SDL_IMAGE_VERSION_ATLEAST)
 #if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
 #define TARNVALE_BANDED_SVG 1

@@ -70,8 +70,8 @@ TEST(BandedArt, EveryBackgroundIsTheWholePictureBandByBand) {
     int w, h, bandRows;
   };
   const Case cases[] = {
-      {"start.svg", 540, 960, 64},  {"table_0.svg", 540, 960, 64}, {"table_2.svg", 540, 960, 37},
-      {"table_4.svg", 540, 960, 64}, {"cover.svg", 540, 960, 500}, {"start.svg", 1080, 1920, 64},
+      {"start.svg", 540, 960, 64},   {"table_0.svg", 540, 960, 64}, {"table_2.svg", 540, 960, 37},
+      {"table_4.svg", 540, 960, 64}, {"cover.svg", 540, 960, 500},  {"start.svg", 1080, 1920, 64},
   };
   {
     // One band of the whole height is SDL_image's picture to the bit: the rewritten root
