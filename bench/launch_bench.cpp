@@ -231,10 +231,24 @@ fs::path fortyCardAssets(const Options& o, const fs::path& root) {
   return out;
 }
 
+// A warm data folder holds what a launch keeps: a game closed right after its first frame
+// gives up full-window art still being made, so one longer launch first lets it all be kept.
+bool warmUp(const Options& o, const fs::path& data) {
+  int64_t forkedAt = 0;
+  int status = 0;
+  std::vector<std::string> args = {"--data-dir", data.string(), "--assets", o.assets, "--quit-after", "1.5"};
+  if (o.rendererFlag) args.insert(args.end(), {"--renderer", o.renderer});
+  const auto stats = launch(o, args, data.parent_path() / "warmup.json", forkedAt, status);
+  if (!stats || stats->is_discarded())
+    std::fprintf(stderr, "the warm-up launch wrote no stats (exit status %d)\n", status);
+  return stats && !stats->is_discarded();
+}
+
 int startup(const Options& o, const fs::path& root) {
   Figures exec, fromMain, peak, whole;
   std::map<std::string, Figures> marks;
   const fs::path warm = root / "data";
+  if (!o.cold && !warmUp(o, warm)) return 1;
   for (int i = 0; i <= o.runs; ++i) {
     // Run 0 warms the data folder (and the page cache) and is not counted.
     const fs::path data = o.cold ? root / ("data" + std::to_string(i)) : warm;
@@ -414,7 +428,7 @@ std::optional<json> launchFloor(const Options& o, double animate, const fs::path
 }
 
 struct Side {
-  Figures warm, first, peak, animated, idleCpu, idleDrawn, exit;
+  Figures warm, first, peak, animated, idleCpu, idleDrawn, exit, exitFirst;
 };
 
 void row(const char* what, const Figures& game, const Figures& floor, const char* unit, const std::string& target) {
@@ -428,6 +442,7 @@ int compare(const Options& o, const fs::path& root) {
   const fs::path save = root / "save";
   writeSave(o, save);
   Side game, floor;
+  if (!warmUp(o, root / "warm")) return 1;
   for (int i = 0; i <= o.runs; ++i) {
     // A: the floor.
     int64_t forkedAt = 0;
@@ -447,7 +462,8 @@ int compare(const Options& o, const fs::path& root) {
       return a;
     };
     const fs::path cold = root / ("cold" + std::to_string(i));
-    const auto c = launch(o, startArgs(cold), root / "cold.json", coldFork, status);
+    int64_t coldExited = 0;
+    const auto c = launch(o, startArgs(cold), root / "cold.json", coldFork, status, &coldExited);
     int64_t warmExited = 0;
     const auto w = launch(o, startArgs(root / "warm"), root / "warm.json", warmFork, status, &warmExited);
     // B: the game's 40-card round, then still.
@@ -482,8 +498,11 @@ int compare(const Options& o, const fs::path& root) {
       // --exit-after-first-frame asks to quit as that frame is shown.
       game.exit.add(static_cast<double>(warmExited - first->at("shown_at")) / 1e6);
     }
-    if (const auto* first = tc.firstShownAfter(0))
+    if (const auto* first = tc.firstShownAfter(0)) {
       game.first.add(static_cast<double>(first->at("shown_at") - coldFork) / 1e6);
+      // A first launch may quit while full-window art is still being made.
+      game.exitFirst.add(static_cast<double>(coldExited - first->at("shown_at")) / 1e6);
+    }
     game.peak.add(static_cast<double>(tr.peakKiB) / 1024);
     const auto built = tr.event("scene", "GameScene");
     const auto* roundFirst = built ? tr.firstShownAfter(*built) : nullptr;
@@ -531,6 +550,8 @@ int compare(const Options& o, const fs::path& root) {
   row("frames drawn while still", game.idleDrawn, floor.idleDrawn, "frames", "0");
   std::printf("| %-44s | %9.2f | %9s | %6s | %-22s |\n", "quit after the first frame -> process gone (ms)",
               game.exit.values.empty() ? 0 : game.exit.at(0.5), "-", "-", "<= 20 ms");
+  std::printf("| %-44s | %9.2f | %9s | %6s | %-22s |\n", "same, first launch (ms)",
+              game.exitFirst.values.empty() ? 0 : game.exitFirst.at(0.5), "-", "-", "<= 20 ms");
   return 0;
 }
 

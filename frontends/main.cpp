@@ -59,12 +59,13 @@ void loadSounds(engine::AudioDevice& device) {
                    std::to_string(std::lround(report.milliseconds)) + " ms");
 }
 
-// Set when the window closes: the sound thread stops making clips nobody will hear, so the
-// game exits at once instead of waiting for its music.
+// Set when the window closes: the sound threads stop making clips nobody will hear (within
+// a short block of samples), so the game exits at once instead of waiting for its music.
 std::atomic<bool> g_soundStop{false};
 
 // The window's sound: SDL's audio output (else the silent device) with every clip of the game, made
-// off the UI thread; the log line waits for the hand-over, since the log is the UI thread's.
+// off the UI thread on threads that give way to it; the log line waits for the hand-over, since
+// the log is the UI thread's.
 engine::DeferredAudioDevice::Arrival openSound() {
   const auto start = std::chrono::steady_clock::now();
   engine::DeferredAudioDevice::Arrival a;
@@ -74,7 +75,7 @@ engine::DeferredAudioDevice::Arrival openSound() {
     a.note = "no sound device (" + why + "): the game runs silent";
     a.device = std::make_unique<engine::HeadlessAudioDevice>();
   }
-  for (tarnvale::SoundClip& clip : tarnvale::SoundBank::makeAllUnlessStopped(g_soundStop))
+  for (tarnvale::SoundClip& clip : tarnvale::SoundBank::makeInBackgroundUnlessStopped(g_soundStop))
     a.clips.push_back({"Audios/" + clip.name, clip.sampleRate, std::move(clip.samples)});
   // SDL keeps per-thread state for threads it did not make; this one ends here.
   SDL_TLSCleanup();
@@ -150,7 +151,7 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
   const int rc = frontend::runWindow(engine, o, stats.get());
   tarnvale::setAppQuit({});
   g_soundStop = true;
-  device.waitUntilReady();
+  device.abandon();
   if (stats && !stats->write(*o.frameStats)) return rc == 0 ? 1 : rc;
   return rc;
 }

@@ -14,6 +14,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/audio/Wav.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ThreadPriority.h"
 #include "engine/scene/Node.h"
 #include "uikit/AudioManger.h"
 
@@ -539,10 +540,13 @@ const std::map<std::string, Recipe>& fixedRecipes() {
 
 // The music: eight bars of slow, soft chords with an arpeggio on top and a plain bass,
 // rendered with wrap-around so the last bar rings into the first and the loop has no seam.
-SoundClip makeMusic(const std::atomic<bool>* stop) {
+// Nothing once `stop` is set: the game is closing, and the rest of the tune (and its
+// finishing passes over all 24 seconds) would be made for nobody.
+std::optional<SoundClip> makeMusic(const std::atomic<bool>* stop) {
   constexpr float kBar = 3.0f;  // 80 beats a minute, four beats a bar
   constexpr int kBars = 8;
   Buffer b(kBar * kBars, kMusicRate);
+  b.giveUpWhen(stop);
   struct Harmony {
     float root;
     std::array<float, 3> chordNotes;
@@ -558,7 +562,7 @@ SoundClip makeMusic(const std::atomic<bool>* stop) {
       {G4 - 12, {D4, G4, B4}},
   }};
   for (int bar = 0; bar < kBars; ++bar) {
-    if (stop && stop->load()) break;  // the game is closing: a part of a tune nobody hears
+    if (b.givenUp()) return std::nullopt;
     const float t0 = kBar * static_cast<float>(bar);
     const Harmony& h = bars[static_cast<size_t>(bar)];
     for (float n : h.chordNotes) {
@@ -582,9 +586,10 @@ SoundClip makeMusic(const std::atomic<bool>* stop) {
       b.add(osc(Wave::Sine, noteHz(pattern[k]), 0.7f, pluckEnv(0.7f), 0.1f * accent), at, true);
     }
   }
+  if (b.givenUp()) return std::nullopt;
   b.lowPass(3000);
   b.normalize(0.5f);
-  return {SoundBank::kMusicName, kMusicRate, b.toPcm16()};
+  return SoundClip{SoundBank::kMusicName, kMusicRate, b.toPcm16()};
 }
 
 // "match_card7" -> 7 for prefix "match_card"; 0 when the name is not prefix + a number.
@@ -621,43 +626,61 @@ const std::vector<std::string>& SoundBank::soundNames() {
   return names;
 }
 
-std::optional<SoundClip> SoundBank::make(const std::string& name) {
-  if (name == kMusicName) return makeMusic(nullptr);
+namespace {
+
+// The clip `name`, or nothing when the name is not the game's or `stop` was set meanwhile.
+std::optional<SoundClip> makeClip(const std::string& name, const std::atomic<bool>* stop) {
+  if (name == SoundBank::kMusicName) return makeMusic(stop);
   const auto recipe = recipeFor(name);
   if (!recipe) return std::nullopt;
   Buffer b(recipe->seconds);
+  b.giveUpWhen(stop);
   recipe->build(b);
+  if (b.givenUp()) return std::nullopt;
   b.normalize(recipe->level);
   b.fadeOut(0.008f);  // no click where a ringing partial is cut
   return SoundClip{name, b.sampleRate(), b.toPcm16()};
 }
 
-namespace {
-
 // Every effect and the music. The music and two halves of the effects are made on three
 // threads at once (each clip is independent), which more than halves the start-up wait.
-std::vector<SoundClip> makeEverything(const std::atomic<bool>* stop) {
+// In the background (the game's start-up) all three are threads of their own at the lowest
+// priority, so that the first frames win the processor; the caller's thread keeps its own.
+std::vector<SoundClip> makeEverything(const std::atomic<bool>* stop, bool background) {
   const std::vector<std::string>& names = SoundBank::soundNames();
   const size_t half = names.size() / 2;
-  auto range = [&names, stop](size_t from, size_t to) {
+  auto range = [&names, stop, background](size_t from, size_t to) {
+    if (background) engine::lowerThisThreadsPriority();
     std::vector<SoundClip> out;
-    for (size_t i = from; i < to && !(stop && stop->load()); ++i) out.push_back(*SoundBank::make(names[i]));
+    for (size_t i = from; i < to; ++i) {
+      std::optional<SoundClip> clip = makeClip(names[i], stop);
+      if (!clip) break;  // given up: the game is closing
+      out.push_back(std::move(*clip));
+    }
     return out;
   };
-  auto music = std::async(std::launch::async, makeMusic, stop);
+  auto music = std::async(std::launch::async, [stop, background] {
+    if (background) engine::lowerThisThreadsPriority();
+    return makeMusic(stop);
+  });
   auto firstHalf = std::async(std::launch::async, range, size_t{0}, half);
-  std::vector<SoundClip> clips = range(half, names.size());
+  std::vector<SoundClip> clips =
+      background ? std::async(std::launch::async, range, half, names.size()).get() : range(half, names.size());
   std::vector<SoundClip> first = firstHalf.get();
   clips.insert(clips.begin(), std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()));
-  clips.push_back(music.get());
+  if (std::optional<SoundClip> tune = music.get()) clips.push_back(std::move(*tune));
   return clips;
 }
 
 }  // namespace
 
-std::vector<SoundClip> SoundBank::makeAll() { return makeEverything(nullptr); }
+std::optional<SoundClip> SoundBank::make(const std::string& name) { return makeClip(name, nullptr); }
 
-std::vector<SoundClip> SoundBank::makeAllUnlessStopped(const std::atomic<bool>& stop) { return makeEverything(&stop); }
+std::vector<SoundClip> SoundBank::makeAll() { return makeEverything(nullptr, false); }
+
+std::vector<SoundClip> SoundBank::makeInBackgroundUnlessStopped(const std::atomic<bool>& stop) {
+  return makeEverything(&stop, true);
+}
 
 std::vector<std::string> SoundBank::clipPaths() {
   std::vector<std::string> paths;
@@ -669,7 +692,7 @@ std::vector<std::string> SoundBank::clipPaths() {
 SoundBank::Report SoundBank::registerAll(engine::AudioDevice& device) {
   const auto start = std::chrono::steady_clock::now();
   Report report;
-  for (const SoundClip& clip : makeEverything(nullptr))
+  for (const SoundClip& clip : makeEverything(nullptr, false))
     if (device.addClip(std::string("Audios/") + clip.name, clip.samples, clip.sampleRate)) ++report.clips;
   report.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return report;
@@ -683,7 +706,7 @@ bool SoundBank::writeAll(const std::filesystem::path& dir) {
     return false;
   }
   bool ok = true;
-  for (const SoundClip& clip : makeEverything(nullptr)) {
+  for (const SoundClip& clip : makeEverything(nullptr, false)) {
     const auto file = dir / (clip.name + ".wav");
     if (!engine::audio::writeWav(file, clip.samples, clip.sampleRate)) {
       engine::logWarn("cannot write " + file.string());

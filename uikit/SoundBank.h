@@ -54,8 +54,11 @@ class SoundBank {
   static Report registerAll(engine::AudioDevice& device);
   /// Synthesises every effect and the music (on any thread: it touches no shared state).
   static std::vector<SoundClip> makeAll();
-  /// The same, giving up soon once `stop` is set, with what it has made (the game is closing).
-  static std::vector<SoundClip> makeAllUnlessStopped(const std::atomic<bool>& stop);
+  /// The same in the background of a running game: on threads of the lowest priority, so
+  /// that the UI thread wins the processor, and giving up within a short block of samples
+  /// once `stop` is set (the game is closing), with the clips it had finished. A clip is
+  /// never handed over half made.
+  static std::vector<SoundClip> makeInBackgroundUnlessStopped(const std::atomic<bool>& stop);
   /// The resource path of every clip registerAll registers ("Audios/" + name).
   static std::vector<std::string> clipPaths();
   /// Writes every effect and the music as NAME.wav into `dir` (created when missing);

@@ -183,6 +183,7 @@ void Buffer::add(const Voice& v, float at, bool wrap) {
   // which keeps the start-up synthesis of every sound fast.
   constexpr int kBlock = 32;
   for (int blockStart = 0; blockStart < count;) {
+    if (givenUp()) return;
     // A block never crosses the end of the buffer, so each one writes one straight run.
     long index = start + blockStart;
     if (index >= total) {

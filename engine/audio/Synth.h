@@ -3,6 +3,7 @@
 // mono float buffer, then 16-bit PCM. Pure computation: no device, no files, no engine.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +56,12 @@ class Buffer {
   std::vector<float>& samples() { return samples_; }
   const std::vector<float>& samples() const { return samples_; }
 
+  /// Once `stop` is set (the game is closing), add() gives up within one short block of
+  /// samples and the buffer stays unfinished; the flag must outlive the buffer's work.
+  void giveUpWhen(const std::atomic<bool>* stop) { stop_ = stop; }
+  /// The stop flag of giveUpWhen is set: what is in the buffer is not the whole sound.
+  bool givenUp() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
   /// Adds `voice` starting `at` seconds in. What runs past the end is cut, or, with `wrap`,
   /// added at the start again (so the tail of a loop's last note rings into its first bar).
   void add(const Voice& voice, float at, bool wrap = false);
@@ -78,6 +85,7 @@ class Buffer {
  private:
   int sampleRate_;
   std::vector<float> samples_;
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 /// Frequency of a note given in semitones from A4 (440 Hz): 3 is C5, -9 is C4.

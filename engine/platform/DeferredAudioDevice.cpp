@@ -26,6 +26,12 @@ void DeferredAudioDevice::waitUntilReady() {
   if (!real_ && coming_.valid()) takeOver(receive());
 }
 
+void DeferredAudioDevice::abandon() {
+  if (real_ || !coming_.valid()) return;
+  const Arrival late = receive();
+  if (!late.note.empty()) logInfo(late.note + "; closing, so not used");
+}
+
 DeferredAudioDevice::Arrival DeferredAudioDevice::receive() {
   try {
     return coming_.get();

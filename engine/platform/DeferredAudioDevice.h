@@ -43,6 +43,10 @@ class DeferredAudioDevice final : public AudioDevice {
   bool ready();
   /// Waits for the arrival and takes it over.
   void waitUntilReady();
+  /// The game is closing: waits for the other thread and lets what it brought go unheard
+  /// (its clips are not handed to a device for the few frames left); its note is logged.
+  /// After it the device stays silent. Nothing happens once the real device is there.
+  void abandon();
 
   AudioClip addClip(const std::string& name, std::span<const int16_t> mono, int sampleRate) override;
   AudioClip loadClip(const std::string& name, const std::filesystem::path& file) override;

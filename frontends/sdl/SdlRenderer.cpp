@@ -1,5 +1,6 @@
 #include "frontends/sdl/SdlRenderer.h"
 
+#include "frontends/sdl/BandedSvg.h"
 #include "frontends/sdl/FontLookup.h"
 
 #include <SDL_image.h>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -105,7 +108,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, engine::Resources& resources)
 }
 
 SdlRenderer::~SdlRenderer() {
-  // Art still on its way is waited for (it is being written to the disk cache) and dropped.
+  // Art still on its way is given up at its next band (a half-made picture is never written
+  // to the disk cache), waited for and dropped.
+  closing_ = true;
   for (auto& [path, art] : pendingArt_)
     if (SDL_Surface* surface = art.surface.get()) SDL_FreeSurface(surface);
   for (auto& [key, s] : stretched_)
@@ -691,10 +696,10 @@ SDL_Texture* SdlRenderer::svgTexture(const std::string& path, const engine::Spri
     art.height = h;
     art.lastAsked = frame_;
     // What reaches the disk is freed there at once and read back into its texture here.
-    art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept, true);
+    art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept, true, &closing_);
     return nullptr;
   }
-  SDL_Surface* surface = rasteriseSvg(info, w, h, kept, false);
+  SDL_Surface* surface = rasteriseSvg(info, w, h, kept, false, nullptr);
   if (!surface) {
     loaded = false;
     return nullptr;
@@ -704,22 +709,33 @@ SDL_Texture* SdlRenderer::svgTexture(const std::string& path, const engine::Spri
 
 // On any thread: SDL_image's SVG reader and the cache file touch no shared state.
 SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
-                                       const std::optional<SpriteDiskCache::Slot>& kept, bool freeWhenKept) {
+                                       const std::optional<SpriteDiskCache::Slot>& kept, bool freeWhenKept,
+                                       const std::atomic<bool>* cancel) {
   SDL_Surface* surface = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
+  if (cancel) {
+    std::ifstream in(info.file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    surface = rasteriseSvgInBands(text, w, h, *cancel);
+    if (cancel->load()) {
+      SDL_FreeSurface(surface);
+      return nullptr;
+    }
+  }
+  if (!surface)
+    if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
 #if defined(SDL_IMAGE_VERSION_ATLEAST)
 #if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
-    surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      surface = IMG_LoadSizedSVG_RW(rw, w, h);
 #define TARNVALE_SIZED_SVG 1
 #endif
 #endif
 #if !defined(TARNVALE_SIZED_SVG)
-    // Older SDL_image (before 2.6) rasterises SVG at its declared size only; the
-    // renderer then scales the texture, a little softer on large windows.
-    surface = IMG_LoadTyped_RW(rw, 0, "SVG");
+      // Older SDL_image (before 2.6) rasterises SVG at its declared size only; the
+      // renderer then scales the texture, a little softer on large windows.
+      surface = IMG_LoadTyped_RW(rw, 0, "SVG");
 #endif
-    SDL_RWclose(rw);
-  }
+      SDL_RWclose(rw);
+    }
   // Sized as asked (older SDL_image gives the declared size): only then is it this key's.
   if (surface && kept && surface->w == w && surface->h == h && SpriteDiskCache::write(*kept, surface) && freeWhenKept) {
     SDL_FreeSurface(surface);

@@ -17,6 +17,7 @@
 // at all, and opaque art drawn fully opaque is copied rather than blended.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -119,9 +120,12 @@ class SdlRenderer {
   /// Frees the least recently drawn sprites while they hold more than the budget.
   void keepWithinBudget();
   /// The SVG at `w` x `h`, also written to `kept`; with `freeWhenKept`, pixels that reached
-  /// the disk are freed at once (null) and the texture is read from the file.
+  /// the disk are freed at once (null) and the texture is read from the file. With `cancel`
+  /// (the art thread), made in bands and given up between two of them once it is set: then
+  /// null, and nothing is written to the disk cache.
   static SDL_Surface* rasteriseSvg(const engine::SpriteInfo& info, int w, int h,
-                                   const std::optional<SpriteDiskCache::Slot>& kept, bool freeWhenKept);
+                                   const std::optional<SpriteDiskCache::Slot>& kept, bool freeWhenKept,
+                                   const std::atomic<bool>* cancel);
   /// The SVG's texture at `w` x `h`: from disk, made here, or (large art) from another
   /// thread; `waiting` while it is still being made there, not `loaded` when it cannot be.
   SDL_Texture* svgTexture(const std::string& path, const engine::SpriteInfo& info, int w, int h, bool& waiting,
@@ -159,6 +163,7 @@ class SdlRenderer {
   bool fontLooked_[2] = {false, false};
   SpriteDiskCache diskCache_;
   std::map<std::string, PendingArt> pendingArt_;
+  std::atomic<bool> closing_{false};  ///< the art thread gives up its picture at the next band
   bool waitForArt_ = false;
   bool software_ = false;  ///< SDL's software renderer: upright quads go as blits, far cheaper than triangles
   // Sprite pixel formats in the render target's own channel order: SDL's quick blitters

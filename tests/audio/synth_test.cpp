@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <span>
 #include <string>
@@ -146,6 +147,21 @@ TEST(Synth, MixingEchoNormalisingAndWrapAround) {
   Buffer loud(0.01f);
   loud.samples().assign(loud.samples().size(), 3.0f);
   EXPECT_EQ(loud.toPcm16().front(), 32767);  // clipped, not wrapped round
+}
+
+TEST(Synth, AStoppedBufferAddsNothingMoreAndSaysSo) {
+  std::atomic<bool> stop{false};
+  Buffer b(1.0f);
+  b.giveUpWhen(&stop);
+  b.add(steady(Wave::Sine, 440, 0.5f), 0);
+  EXPECT_FALSE(b.givenUp());
+  EXPECT_GT(rms(b.samples(), 0, 20000), 0.3f) << "an unstopped buffer sounds";
+  stop = true;
+  EXPECT_TRUE(b.givenUp());
+  b.add(steady(Wave::Square, 220, 0.4f), 0.55f);
+  EXPECT_EQ(rms(b.samples(), 23000, 44100), 0.0f) << "a voice added after the stop is not rendered";
+  Buffer plain(0.1f);
+  EXPECT_FALSE(plain.givenUp()) << "a buffer with no stop flag never gives up";
 }
 
 TEST(Wav, RoundTripsAndRefusesDamagedFiles) {

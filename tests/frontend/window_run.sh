@@ -27,26 +27,29 @@ grep -q '"name":"StartScene","what":"scene"' "$work/first.json" || fail "no Star
 grep -q '"peak_rss_kib":[1-9]' "$work/first.json" || fail "no peak memory in the timeline"
 # Without a GPU device the window draws in software, and says so; a forced path is kept.
 grep -q '"render_path":"software"' "$work/first.json" || fail "the timeline names no software path"
-run --renderer software --exit-after-first-frame --frame-stats "$work/forced.json"
+# A run closed at its first frame gives up the background still being made (nothing half
+# made is kept), so the runs that must keep it last until it is on screen.
+run --renderer software --quit-after 3 --frame-stats "$work/forced.json"
 grep -q '"render_path":"software"' "$work/forced.json" || fail "--renderer software did not draw in software"
 cache="$work/data/cache/sprites/270x480"
 kept=$(ls "$cache" | wc -l)
 [ "$kept" -gt 0 ] || fail "no sprites were kept on disk"
-# The start background is the largest kept file.
+# A background (the start screen's or the scene cover) is the largest kept file.
 big=$(ls -S "$cache" | head -n 1)
 size=$(wc -c < "$cache/$big")
 
 # A torn file is not used; it is made again whole.
 head -c 100 "$cache/$big" > "$cache/$big.cut" && mv "$cache/$big.cut" "$cache/$big"
-run --exit-after-first-frame
+run --quit-after 3
 [ "$(wc -c < "$cache/$big")" -eq "$size" ] || fail "a torn sprite file was not made again"
 
 # An SVG changed since (a newer time) replaces its kept file rather than showing the old art.
-before=$(cksum < "$cache/$big")
+fingerprint() { for f in "$cache"/*; do cksum < "$f"; done; }
+before=$(fingerprint)
 sed 's/#2f5fb8/#2f5fb9/' "$work/assets/bg/start.svg" > "$work/start.svg" && mv "$work/start.svg" "$work/assets/bg/start.svg"
 touch -d '+1 minute' "$work/assets/bg/start.svg"
-run --exit-after-first-frame
-[ "$(cksum < "$cache/$big")" != "$before" ] || fail "a changed SVG still showed the kept pixels"
+run --quit-after 3
+[ "$(fingerprint)" != "$before" ] || fail "a changed SVG still showed the kept pixels"
 
 # Sprites are kept for the last two window sizes only.
 run --size 300x520 --exit-after-first-frame

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -84,6 +85,55 @@ TEST_F(SoundStartUp, ClipsMadeOnThreadsAreTheClipsMadeOneByOne) {
     EXPECT_EQ(b[i].name, a[i].name);
     EXPECT_EQ(b[i].samples, a[i].samples) << a[i].name;
   }
+}
+
+TEST_F(SoundStartUp, StoppedBackgroundMakingHandsOverOnlyWholeClips) {
+  std::atomic<bool> stopFirst{true};
+  EXPECT_TRUE(SoundBank::makeInBackgroundUnlessStopped(stopFirst).empty())
+      << "a game closed before the sounds began makes none";
+
+  // Closing while the threads are at work: whatever comes back is whole, each clip once.
+  std::atomic<bool> stop{false};
+  auto making = std::async(std::launch::async, SoundBank::makeInBackgroundUnlessStopped, std::cref(stop));
+  stop = true;
+  const std::vector<SoundClip> made = making.get();
+  EXPECT_LT(made.size(), SoundBank::clipPaths().size()) << "the stop came before the last clip was done";
+  std::vector<std::string> names;
+  for (const SoundClip& clip : made) {
+    const std::optional<SoundClip> whole = SoundBank::make(clip.name);
+    ASSERT_TRUE(whole) << clip.name;
+    EXPECT_EQ(clip.samples, whole->samples) << clip.name << " was handed over half made";
+    names.push_back(clip.name);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+
+  // Unstopped, the background makes the same clips as the plain loop.
+  std::atomic<bool> never{false};
+  const std::vector<SoundClip> all = SoundBank::makeInBackgroundUnlessStopped(never);
+  ASSERT_EQ(all.size(), SoundBank::clipPaths().size());
+  for (const SoundClip& clip : all) EXPECT_EQ(clip.samples, SoundBank::make(clip.name)->samples) << clip.name;
+}
+
+TEST_F(SoundStartUp, AClosingGameLetsALateArrivalGoUnheard) {
+  std::promise<DeferredAudioDevice::Arrival> sent;
+  DeferredAudioDevice device(sent.get_future(), SoundBank::clipPaths());
+  const engine::AudioPlayerId music = device.createPlayer();
+  device.play(music, device.findClip("Audios/music"), 0.5f, true);
+  auto worker = std::async(std::launch::async, [&sent] {
+    DeferredAudioDevice::Arrival a;
+    a.device = std::make_unique<HeadlessAudioDevice>();
+    a.clips.push_back({"Audios/button", 44100, std::vector<int16_t>(441, 1000)});
+    a.note = "sound ready";
+    sent.set_value(std::move(a));
+  });
+  device.abandon();
+  worker.get();
+  EXPECT_FALSE(device.ready()) << "nothing is handed over once the game is closing";
+  EXPECT_FALSE(device.audible());
+  device.destroyPlayer(music);
+  device.advance(kFrame);
+  EXPECT_NE(std::find(lines_.begin(), lines_.end(), "sound ready; closing, so not used"), lines_.end());
 }
 
 TEST_F(SoundStartUp, ADeviceDroppedBeforeTheArrivalWaitsForTheWorker) {
