@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ThreadPriority.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -695,8 +696,13 @@ SDL_Texture* SdlRenderer::svgTexture(const std::string& path, const engine::Spri
     art.width = w;
     art.height = h;
     art.lastAsked = frame_;
-    // What reaches the disk is freed there at once and read back into its texture here.
-    art.surface = std::async(std::launch::async, &SdlRenderer::rasteriseSvg, info, w, h, kept, true, &closing_);
+    // What reaches the disk is freed there at once and read back into its texture here. The
+    // art thread gives way to this one: on a single core the frames, the first one above all,
+    // must not wait while a background is being made.
+    art.surface = std::async(std::launch::async, [this, info, w, h, kept] {
+      engine::lowerThisThreadsPriority();
+      return rasteriseSvg(info, w, h, kept, true, &closing_);
+    });
     return nullptr;
   }
   SDL_Surface* surface = rasteriseSvg(info, w, h, kept, false, nullptr);
