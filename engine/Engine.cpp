@@ -83,6 +83,8 @@ void Engine::step(float dt) {
   settings_.flush();
 }
 
+bool Engine::still() const { return tweens_->activeCount() == 0 && !scenes_->advancing() && !input_->pressed(); }
+
 int Engine::stepStill(int steps) {
   // Replaying a long rest one step at a time costs as much as having drawn it; the first
   // frame after a minute's rest would run 3600 steps before it shows the tap that ended it.
@@ -90,7 +92,7 @@ int Engine::stepStill(int steps) {
   int frames = 0;
   while (steps > 0) {
     int n = 1;
-    if (tweens_->activeCount() == 0 && !scenes_->advancing() && !input_->pressed()) {
+    if (still()) {
       // Whole steps that end before the next call is due (no game time passes: any number).
       const double next = scaledStep > 0 ? scheduler_->secondsToNextCall() : INFINITY;
       const double free = std::isfinite(next) ? std::ceil(next / scaledStep) - 1 : kStillStepsPerFrame;

@@ -53,6 +53,8 @@ class Engine {
 
   /// Runs one frame of `dt` seconds of real time (scaled by timeScale for game time).
   void step(float dt);
+  /// Nothing moves by itself: no tween runs, no scene change is under way, no press is held.
+  bool still() const;
   /// Runs `steps` fixed steps of real time owed to a screen that showed nothing moving (the
   /// window slept through them). While nothing moves and no call falls due, they go several
   /// to a frame; the step a call falls due in, and every step once something moves, goes

@@ -234,9 +234,7 @@ class WindowLoop {
         // Nothing moved this frame and nothing is about to: sleep until an event or a while.
         // Away from the game (time stands still) counts as nothing about to move.
         // Art on its way from another thread keeps the loop looking until it is shown.
-        idle_ = !drew && !renderer_.artPending() &&
-                (!focused_ ||
-                 (engine_.tweens().activeCount() == 0 && !engine_.scenes().advancing() && !engine_.input().pressed()));
+        idle_ = !drew && !renderer_.artPending() && (!focused_ || engine_.still());
       }
       turn.drew = drew;
       if (stats_) {
@@ -439,7 +437,10 @@ class WindowLoop {
   void afterPresent() {
     // The first frame is up: the typefaces are looked up meanwhile, before a screen needs them
     // (the start screen draws no words at first).
-    findFontsAhead();
+    if (!fontsAsked_) {
+      fontsAsked_ = true;
+      findFontsAhead();
+    }
     if (options_.exitAfterFirstFrame) running_ = false;
     if (options_.exitInScene && nextPress_ >= options_.presses.size() && scene_ == *options_.exitInScene)
       running_ = false;
@@ -475,6 +476,7 @@ class WindowLoop {
   uint64_t lastHash_ = 0;
   bool mustDraw_ = true;
   bool idle_ = false;
+  bool fontsAsked_ = false;  ///< the typefaces are being looked up after the first frame
   bool running_ = true;
   bool focused_ = true;
   float savedTimeScale_ = 1;

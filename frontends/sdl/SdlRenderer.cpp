@@ -49,6 +49,29 @@ int64_t textureBytes(SDL_Texture* texture) {
   return 4 * static_cast<int64_t>(w) * h;
 }
 
+// The pixel bounds of the rectangle p0..p1 under `m` (its four corners transformed).
+struct Bounds {
+  float x0, y0, x1, y1;
+};
+Bounds boundsOf(const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1) {
+  const engine::Vec2 pts[4] = {m.apply({p0.x, p0.y}), m.apply({p1.x, p0.y}), m.apply({p1.x, p1.y}),
+                               m.apply({p0.x, p1.y})};
+  Bounds out{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (const auto& p : pts) {
+    out.x0 = std::min(out.x0, p.x);
+    out.x1 = std::max(out.x1, p.x);
+    out.y0 = std::min(out.y0, p.y);
+    out.y1 = std::max(out.y1, p.y);
+  }
+  return out;
+}
+
+// A quad's four corners (TL, TR, BR, BL) make an upright rectangle: no turn, no shear.
+bool upright(const SDL_Vertex* v) {
+  return v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+         v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+}
+
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // FNV-1a over raw bytes.
@@ -194,16 +217,9 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
 
   if (clipsChildren(node)) {
     // Scroll views are upright; clip to the pixel bounds of their rect.
-    const engine::Vec2 corners[] = {world.apply({l, b}), world.apply({r, b}), world.apply({l, t}), world.apply({r, t})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const auto& c : corners) {
-      x0 = std::min(x0, c.x);
-      x1 = std::max(x1, c.x);
-      y0 = std::min(y0, c.y);
-      y1 = std::max(y1, c.y);
-    }
-    const SDL_Rect own{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                       static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
+    const Bounds px = boundsOf(world, {l, b}, {r, t});
+    const SDL_Rect own{static_cast<int>(std::floor(px.x0)), static_cast<int>(std::floor(px.y0)),
+                       static_cast<int>(std::ceil(px.x1 - px.x0)), static_cast<int>(std::ceil(px.y1 - px.y0))};
     clip = clipped ? intersect(clip, own) : own;
     clipped = true;
   }
@@ -269,15 +285,7 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
 
 bool SdlRenderer::onScreen(const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, bool clipped,
                            const SDL_Rect& clip) const {
-  const engine::Vec2 pts[4] = {m.apply({p0.x, p0.y}), m.apply({p1.x, p0.y}), m.apply({p1.x, p1.y}),
-                               m.apply({p0.x, p1.y})};
-  float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
-  for (const auto& p : pts) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  const Bounds px = boundsOf(m, p0, p1);
   float left = 0, top = 0, right = static_cast<float>(width_), bottom = static_cast<float>(height_);
   if (clipped) {
     left = std::max(left, static_cast<float>(clip.x));
@@ -285,7 +293,7 @@ bool SdlRenderer::onScreen(const engine::Affine2D& m, engine::Vec2 p0, engine::V
     right = std::min(right, static_cast<float>(clip.x + clip.w));
     bottom = std::min(bottom, static_cast<float>(clip.y + clip.h));
   }
-  return x1 > left && x0 < right && y1 > top && y0 < bottom;
+  return px.x1 > left && px.x0 < right && px.y1 > top && px.y0 < bottom;
 }
 
 void SdlRenderer::addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1,
@@ -371,9 +379,7 @@ bool SdlRenderer::pixelOnPixel(SDL_Texture* texture, int firstVertex) const {
   const auto whole = [](float f) { return f == std::floor(f); };
   for (int i = 0; i < 4; ++i)
     if (!whole(v[i].position.x) || !whole(v[i].position.y)) return false;
-  return v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
-         v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x &&
-         v[1].position.x - v[0].position.x == static_cast<float>(tw) &&
+  return upright(v) && v[1].position.x - v[0].position.x == static_cast<float>(tw) &&
          v[3].position.y - v[0].position.y == static_cast<float>(th) && v[0].tex_coord.x == 0 &&
          v[0].tex_coord.y == 0 && v[2].tex_coord.x == 1 && v[2].tex_coord.y == 1;
 }
@@ -386,13 +392,11 @@ bool SdlRenderer::coversWindow(const Batch& b, int quad) const {
   for (int i = 0; i < 4; ++i)
     if (v[i].color.a != 255) return false;
   // Upright, the whole picture, over every pixel: SDL truncates the blit's corner and size.
-  const bool upright = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
-                       v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
   const float x0 = std::min(v[0].position.x, v[1].position.x), x1 = std::max(v[0].position.x, v[1].position.x);
   const float y0 = std::min(v[0].position.y, v[3].position.y), y1 = std::max(v[0].position.y, v[3].position.y);
   const float u0 = std::min(v[0].tex_coord.x, v[1].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[1].tex_coord.x);
   const float w0 = std::min(v[0].tex_coord.y, v[3].tex_coord.y), w1 = std::max(v[0].tex_coord.y, v[3].tex_coord.y);
-  return upright && u0 == 0 && w0 == 0 && u1 == 1 && w1 == 1 && x0 <= 0 && y0 <= 0 &&
+  return upright(v) && u0 == 0 && w0 == 0 && u1 == 1 && w1 == 1 && x0 <= 0 && y0 <= 0 &&
          static_cast<int>(x0) + static_cast<int>(x1 - x0) >= width_ &&
          static_cast<int>(y0) + static_cast<int>(y1 - y0) >= height_;
 }
@@ -404,11 +408,9 @@ void SdlRenderer::drawBatchAsCopies(const Batch& b, int firstQuad) {
     const int* idx = indices_.data() + b.firstIndex + static_cast<ptrdiff_t>(q) * 6;
     const SDL_Vertex* v = vertices_.data() + idx[0];  // a quad's four corners: TL, TR, BR, BL
     const SDL_Color c = v[0].color;
-    const bool upright = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
-                         v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
     const bool oneColour = std::memcmp(&c, &v[1].color, sizeof c) == 0 && std::memcmp(&c, &v[2].color, sizeof c) == 0 &&
                            std::memcmp(&c, &v[3].color, sizeof c) == 0;
-    if (!upright || !oneColour) {
+    if (!upright(v) || !oneColour) {
       SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()), idx, 6);
       continue;
     }
@@ -500,27 +502,23 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     entry.failed = true;
     return nullptr;
   }
+  bool loaded = false;
   if (info->format == engine::SpriteInfo::Format::Svg) {
     // Rasterised for this pixel scale, so the vector art stays sharp on any window.
     const int w = std::clamp(static_cast<int>(std::lround(info->size.x * scale_)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(info->size.y * scale_)), 1, kMaxTextureSide);
     bool waiting = false;
-    bool loaded = false;
     entry.texture = svgTexture(path, *info, w, h, waiting, loaded);
     if (waiting) return nullptr;  // drawn once it is made; the frame goes on without it
-    if (!loaded) {
-      engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
-      entry.failed = true;
-      return nullptr;
-    }
   } else {
     SDL_Surface* surface = IMG_Load(info->file.string().c_str());
-    if (!surface) {
-      engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
-      entry.failed = true;
-      return nullptr;
-    }
-    entry.texture = surfaceTexture(surface);
+    loaded = surface != nullptr;
+    if (surface) entry.texture = surfaceTexture(surface);
+  }
+  if (!loaded) {
+    engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
+    entry.failed = true;
+    return nullptr;
   }
   if (!entry.texture) {
     engine::logWarn("sprite \"" + path + "\": no texture (" + SDL_GetError() + ")");
