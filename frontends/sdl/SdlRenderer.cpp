@@ -169,6 +169,11 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
 
   const engine::Affine2D toPixels = canvasToPixels();
   const SDL_Rect full{0, 0, width_, height_};
+  // The pictures this frame shows are known before any of them is made: a screen just left
+  // behind gives up its art first, so two screens' art is never held at once.
+  std::vector<std::string> wanted;
+  for (const engine::Node* root : world.roots()) collectSprites(*root, toPixels, false, full, wanted);
+  makeRoomFor(wanted);
   for (const engine::Node* root : world.roots()) visit(*root, toPixels, false, full);
 
   for (const Batch& b : batches_) {
@@ -281,6 +286,75 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
   }
 
   for (const engine::Node* child : node.children()) visit(*child, world, clipped, clip);
+}
+
+void SdlRenderer::collectSprites(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped,
+                                 SDL_Rect clip, std::vector<std::string>& out) const {
+  // The same walk as visit(), down to which pictures it would draw, without drawing.
+  if (!node.activeSelf() || node.destroyPending()) return;
+  const engine::Affine2D world = parentWorld * node.localMatrix();
+  float l, b, r, t;
+  node.localRect(l, b, r, t);
+  if (clipsChildren(node)) {
+    const Bounds px = boundsOf(world, {l, b}, {r, t});
+    const SDL_Rect own{static_cast<int>(std::floor(px.x0)), static_cast<int>(std::floor(px.y0)),
+                       static_cast<int>(std::ceil(px.x1 - px.x0)), static_cast<int>(std::ceil(px.y1 - px.y0))};
+    clip = clipped ? intersect(clip, own) : own;
+    clipped = true;
+  }
+  if (const auto* image = node.getComponent<engine::Image>();
+      image && image->enabled() && node.color().a > 0 && !image->sprite().empty()) {
+    const float fill = image->fillAmount();
+    if (fill > 0 && onScreen(world, {l, t}, {l + (r - l) * fill, b}, clipped, clip)) out.push_back(image->sprite());
+  }
+  if (const auto* emitter = node.getComponent<engine::ParticleEmitter>();
+      emitter && emitter->enabled() && !emitter->settings().sprite.empty())
+    out.push_back(emitter->settings().sprite);
+  for (const engine::Node* child : node.children()) collectSprites(*child, world, clipped, clip, out);
+}
+
+void SdlRenderer::makeRoomFor(const std::vector<std::string>& wanted) {
+  // Pictures still to be made this frame, by their pixel size; the ones at hand are marked
+  // as drawn now, so only pictures this frame does not show can go.
+  int64_t coming = 0;
+  for (const std::string& path : wanted) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) {
+      if (it->second.failed || (it->second.texture && it->second.scale == scale_)) {
+        it->second.lastUsed = frame_;
+        continue;
+      }
+    }
+    if (pendingArt_.count(path)) continue;  // counted with the art on its way
+    if (const engine::SpriteInfo* info = resources_.sprite(path))
+      coming += 4 * static_cast<int64_t>(std::lround(info->size.x * scale_)) * std::lround(info->size.y * scale_);
+  }
+  if (coming == 0) return;
+  const int64_t budget = kSpriteBudgetWindows * 4 * static_cast<int64_t>(width_) * height_;
+  int64_t held = coming;
+  std::vector<std::pair<uint64_t, std::string>> idle;
+  for (const auto& [path, entry] : sprites_) {
+    held += textureBytes(entry.texture);
+    if (entry.texture && entry.lastUsed != frame_) idle.emplace_back(entry.lastUsed, path);
+  }
+  for (const auto& [key, s] : stretched_) held += textureBytes(s.texture);
+  for (const auto& [path, art] : pendingArt_) held += 4 * static_cast<int64_t>(art.width) * art.height;
+  if (held <= budget) return;
+  std::sort(idle.begin(), idle.end());
+  for (const auto& [used, path] : idle) {
+    if (held <= budget) break;
+    held -= dropSprite(path);
+  }
+}
+
+int64_t SdlRenderer::dropSprite(const std::string& path) {
+  SpriteTexture& entry = sprites_[path];
+  int64_t bytes = textureBytes(entry.texture);
+  for (const auto& [key, s] : stretched_)
+    if (std::get<0>(key) == entry.texture) bytes += textureBytes(s.texture);
+  forgetTexture(entry.texture);
+  SDL_DestroyTexture(entry.texture);
+  sprites_.erase(path);
+  return bytes;
 }
 
 bool SdlRenderer::onScreen(const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, bool clipped,
@@ -471,13 +545,7 @@ void SdlRenderer::keepWithinBudget() {
   std::sort(old.begin(), old.end());
   for (const auto& [used, path] : old) {
     if (held <= budget) break;
-    SpriteTexture& entry = sprites_[path];
-    held -= textureBytes(entry.texture);
-    for (const auto& [key, s] : stretched_)
-      if (std::get<0>(key) == entry.texture) held -= textureBytes(s.texture);
-    forgetTexture(entry.texture);
-    SDL_DestroyTexture(entry.texture);
-    sprites_.erase(path);
+    held -= dropSprite(path);
   }
 }
 

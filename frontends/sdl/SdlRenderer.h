@@ -119,6 +119,14 @@ class SdlRenderer {
   SDL_Texture* sprite(const std::string& path);
   /// Frees the least recently drawn sprites while they hold more than the budget.
   void keepWithinBudget();
+  /// The sprites the walk from `node` would draw this frame, in drawing order.
+  void collectSprites(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped, SDL_Rect clip,
+                      std::vector<std::string>& out) const;
+  /// Before pictures of `wanted` are made: frees sprites this frame does not draw, least
+  /// recently drawn first, while the made and the coming ones would hold more than the budget.
+  void makeRoomFor(const std::vector<std::string>& wanted);
+  /// Frees a sprite's texture and its stretched copies; returns the bytes they held.
+  int64_t dropSprite(const std::string& path);
   /// The SVG at `w` x `h`, also written to `kept`; with `freeWhenKept`, pixels that reached
   /// the disk are freed at once (null) and the texture is read from the file. With `cancel`
   /// (the art thread), made in bands and given up between two of them once it is set: then
