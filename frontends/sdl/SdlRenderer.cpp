@@ -257,7 +257,10 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
     const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize()) * scale_)));
     const int wrap = r - l > 1 ? static_cast<int>(std::lround((r - l) * scale_)) : 0;
     const int align = static_cast<int>(text->alignment());
-    if (const TextTexture* tt = this->text(text->text(), px, text->bold(), wrap, align)) {
+    // A label wholly off the window (the home pages beside the one shown) gets no texture.
+    const bool shows =
+        textMayShow(text->text(), px, text->bold(), wrap, text->alignment(), world, {l, b, r, t}, clipped, clip);
+    if (const TextTexture* tt = shows ? this->text(text->text(), px, text->bold(), wrap, align) : nullptr) {
       const float w = static_cast<float>(tt->width) / scale_;
       const float h = static_cast<float>(tt->height) / scale_;
       float x0 = (l + r) * 0.5f - w * 0.5f;
@@ -355,6 +358,35 @@ int64_t SdlRenderer::dropSprite(const std::string& path) {
   SDL_DestroyTexture(entry.texture);
   sprites_.erase(path);
   return bytes;
+}
+
+bool SdlRenderer::textMayShow(const std::string& s, int pixelSize, bool bold, int wrapPixels, engine::TextAlign align,
+                              const engine::Affine2D& m, const NodeRect& rect, bool clipped, const SDL_Rect& clip) {
+  int w = 0, h = 0;
+  if (const auto it = texts_.find(textKey(s, pixelSize, bold, wrapPixels, static_cast<int>(align)));
+      it != texts_.end()) {
+    w = it->second.width;
+    h = it->second.height;
+  } else {
+    TTF_Font* f = font(pixelSize, bold);
+    // Without a size, text() is left to make (or fail to make) the texture as before.
+    if (!f || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return true;
+    if (wrapPixels > 0) {
+      // Broken at words, a paragraph takes at most twice the lines of an even cut, plus its
+      // own line breaks, and at most the wrap width.
+      const int lines = 2 * (w / wrapPixels + 1) + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+      w = std::min(w, wrapPixels);
+      h = lines * TTF_FontLineSkip(f);
+    }
+  }
+  // A margin of one letter on every side: even digits and substituted forms run a little wider.
+  const float cw = static_cast<float>(w) / scale_, ch = static_cast<float>(h) / scale_;
+  const float margin = static_cast<float>(pixelSize) / scale_;
+  float x0 = (rect.l + rect.r) * 0.5f - cw * 0.5f;
+  if (align == engine::TextAlign::Left) x0 = rect.l;
+  if (align == engine::TextAlign::Right) x0 = rect.r - cw;
+  const float y0 = (rect.b + rect.t) * 0.5f - ch * 0.5f;
+  return onScreen(m, {x0 - margin, y0 + ch + margin}, {x0 + cw + margin, y0 - margin}, clipped, clip);
 }
 
 bool SdlRenderer::onScreen(const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, bool clipped,
@@ -978,11 +1010,16 @@ std::pair<int, int> inkedColumns(SDL_Surface* s) {
 
 }  // namespace
 
-const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapPixels,
-                                                  int align) {
+std::string SdlRenderer::textKey(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align) {
   std::string key = s;
   key += '\x1f';
   key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapPixels) + ":" + std::to_string(align);
+  return key;
+}
+
+const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapPixels,
+                                                  int align) {
+  const std::string key = textKey(s, pixelSize, bold, wrapPixels, align);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;

@@ -1,6 +1,6 @@
-// The art a frame holds: when a screen's pictures would take the held art past two windows'
-// worth, pictures of the screen left behind are freed before the new ones are made, and
-// nothing the frame draws is ever freed.
+// The textures a frame holds: when a screen's pictures would take the held art past two
+// windows' worth, pictures of the screen left behind are freed before the new ones are made,
+// nothing the frame draws is ever freed, and a label off the window gets no texture.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,6 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "frontends/sdl/SdlRenderer.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 // A window of 72 x 128 pixels: a tenth of the canvas, so a full-window picture is small.
 constexpr int kW = 72, kH = 128;
 
-class RendererBudget : public ::testing::Test {
+class RendererTextures : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("renderer_budget_" + std::to_string(::getpid()));
@@ -70,7 +71,7 @@ class RendererBudget : public ::testing::Test {
   engine::World world_;
 };
 
-TEST_F(RendererBudget, aScreenLeftBehindGivesUpItsArtBeforeTheNextOneIsMade) {
+TEST_F(RendererTextures, aScreenLeftBehindGivesUpItsArtBeforeTheNextOneIsMade) {
   engine::Node* home = screen("home", {{"bg/a", 720}, {"bg/badge", 72}});
   frame();
   ASSERT_EQ(renderer_->spriteTextureCount(), 2u);
@@ -82,14 +83,14 @@ TEST_F(RendererBudget, aScreenLeftBehindGivesUpItsArtBeforeTheNextOneIsMade) {
   EXPECT_EQ(renderer_->spriteTextureCount(), 2u);
 }
 
-TEST_F(RendererBudget, whatTheFrameDrawsStaysEvenPastTheBudget) {
+TEST_F(RendererTextures, whatTheFrameDrawsStaysEvenPastTheBudget) {
   screen("busy", {{"bg/a", 720}, {"bg/b", 720}, {"bg/c", 720}, {"bg/badge", 72}});
   frame();
   frame();
   EXPECT_EQ(renderer_->spriteTextureCount(), 4u);
 }
 
-TEST_F(RendererBudget, withinTheBudgetAScreenLeftBehindKeepsItsArtForAQuickReturn) {
+TEST_F(RendererTextures, withinTheBudgetAScreenLeftBehindKeepsItsArtForAQuickReturn) {
   engine::Node* home = screen("home", {{"bg/a", 720}});
   frame();
   home->setActive(false);
@@ -100,6 +101,34 @@ TEST_F(RendererBudget, withinTheBudgetAScreenLeftBehindKeepsItsArtForAQuickRetur
   home->setActive(true);
   frame();
   EXPECT_EQ(renderer_->spriteTextureCount(), 2u);
+}
+
+// Labels on the home pages beside the one shown: only what may show is made.
+TEST_F(RendererTextures, labelsWhollyOffTheWindowGetNoTexture) {
+  engine::Node* pages = world_.createNode("pages");
+  struct Case {
+    const char* text;
+    float x;  ///< the label's centre; the window shows -360..360 (the canvas is 720 wide here)
+    float width;
+    bool made;
+  };
+  const Case cases[] = {
+      {"Level 12", 0, 200, true},                                      // on the page shown
+      {"Level 13", 720, 200, false},                                   // on the next page
+      {"Level 11", -720, 200, false},                                  // on the page before
+      {"A long line that runs far past its own point", 420, 0, true},  // unwrapped: reaches in
+  };
+  for (const Case& c : cases) {
+    engine::Node* n = world_.createNode(c.text, pages);
+    n->setSize({c.width, 40});
+    n->setLocalPosition({c.x, 0, 0});
+    n->addComponent<engine::Text>(c.text, 30);
+  }
+  frame();
+  if (renderer_->textTextureCount() == 0) GTEST_SKIP() << "no font on this machine: text is off";
+  size_t expected = 0;
+  for (const Case& c : cases) expected += c.made ? 1 : 0;
+  EXPECT_EQ(renderer_->textTextureCount(), expected);
 }
 
 }  // namespace
