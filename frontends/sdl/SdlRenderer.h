@@ -8,6 +8,8 @@
 // Textures: SVG sprites are rasterised at the window's pixel scale and kept per scale;
 // text is rendered again only when its string, size, weight or wrap width changes; a
 // sprite or text texture not drawn for a while is freed (made again, from disk, if needed).
+// Each frame first walks the scene for the pictures it will draw, so the art of a screen left
+// behind is freed before the next screen's is made; a label off the window gets no texture.
 // Full-window art that is not on disk yet is rasterised on another thread: the first frame
 // does not wait for it, and the picture appears a few frames later.
 // With a cache folder, rasterised sprites are also kept on disk (SpriteDiskCache). On SDL's
