@@ -178,9 +178,10 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
     mark("boot");
     // Leaving the game from inside it closes the window like the close button does.
     tarnvale::setAppQuit([] { frontend::requestQuit(); });
-    rc = frontend::runWindow(engine, o, stats.get());
+    // The sound threads stop making clips as the loop ends, so that the art thread (a
+    // background given up at its next band) gets the processor while the window waits on it.
+    rc = frontend::runWindow(engine, o, stats.get(), [] { g_soundStop = true; });
     tarnvale::setAppQuit({});
-    // The sound threads stop at their next block; nothing waits on the music being made.
     g_soundStop = true;
     device.abandon();
   }

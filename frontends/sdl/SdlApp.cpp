@@ -488,7 +488,8 @@ class WindowLoop {
 
 }  // namespace
 
-int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats) {
+int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats,
+              const std::function<void()>& leaving) {
   const engine::RenderPath asked = askedRenderPath(options);
   bool software = engine::softwareFromTheStart(asked, gpuDevicePresent(), glForcedToSoftware());
   if (software) useSoftwarePath();
@@ -546,6 +547,7 @@ int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engi
   {
     WindowLoop loop(engine, window, renderer, options, stats);
     rc = loop.run();
+    if (leaving) leaving();
     // The player sees the game go at once; its textures and OpenGL are let go behind it.
     SDL_HideWindow(window);
   }

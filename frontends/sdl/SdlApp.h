@@ -7,6 +7,7 @@
 // of the window (--frame-stats, --press, --exit-*, --quit-after).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -34,9 +35,11 @@ class SdlVideo {
 };
 
 /// Runs the window until it is closed (or a measurement flag of `options` closes it).
-/// With `stats`, every turn of the loop, scene change and press goes into it. Returns the
-/// process exit code.
-int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats = nullptr);
+/// With `stats`, every turn of the loop, scene change and press goes into it. `leaving` is
+/// called as the loop ends, before anything is let go (threads told to stop then have
+/// their work given up by the time anything waits on them). Returns the process exit code.
+int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats = nullptr,
+              const std::function<void()>& leaving = {});
 /// Asks the running window to close, as its close button does (safe from any callback).
 void requestQuit();
 /// Advances the virtual clock by options.after seconds, runs options.script when given
