@@ -180,7 +180,10 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
     tarnvale::setAppQuit([] { frontend::requestQuit(); });
     // The sound threads stop making clips as the loop ends, so that the art thread (a
     // background given up at its next band) gets the processor while the window waits on it.
-    rc = frontend::runWindow(engine, o, stats.get(), [] { g_soundStop = true; });
+    frontend::WindowExit exit;
+    exit.leaving = [] { g_soundStop = true; };
+    exit.processEndsNext = !kLeakChecked;
+    rc = frontend::runWindow(engine, o, stats.get(), exit);
     tarnvale::setAppQuit({});
     g_soundStop = true;
     device.abandon();

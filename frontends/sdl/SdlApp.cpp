@@ -489,7 +489,7 @@ class WindowLoop {
 }  // namespace
 
 int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats,
-              const std::function<void()>& leaving) {
+              const WindowExit& exit) {
   const engine::RenderPath asked = askedRenderPath(options);
   bool software = engine::softwareFromTheStart(asked, gpuDevicePresent(), glForcedToSoftware());
   if (software) useSoftwarePath();
@@ -547,10 +547,11 @@ int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engi
   {
     WindowLoop loop(engine, window, renderer, options, stats);
     rc = loop.run();
-    if (leaving) leaving();
+    if (exit.leaving) exit.leaving();
     // The player sees the game go at once; its textures and OpenGL are let go behind it.
     SDL_HideWindow(window);
   }
+  if (exit.processEndsNext && !software) return rc;
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   return rc;
