@@ -4,6 +4,10 @@
 // beside the game; no game or engine code is in it.
 //
 //   floor_window --size WxH --renderer gpu|software --animate SECONDS --idle SECONDS --out FILE
+//                [--exit-after-first-frame]
+//
+// --exit-after-first-frame quits as the first frame is shown (no moving, no still stretch),
+// the plain SDL2 way: textures, renderer and window destroyed, SDL_Quit, return from main.
 //
 // FILE gets one JSON object: the first frame's time on screen (CLOCK_MONOTONIC ns), the
 // animated stretch (frames, process CPU), the still stretch (frames drawn, process CPU,
@@ -67,8 +71,15 @@ int main(int argc, char** argv) {
   int width = 540, height = 960;
   std::string renderer = "software", out;
   double animate = 3, idle = 3;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i], value = argv[i + 1];
+  bool exitAfterFirstFrame = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--exit-after-first-frame") {
+      exitAfterFirstFrame = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    const std::string value = argv[++i];
     if (flag == "--size") std::sscanf(value.c_str(), "%dx%d", &width, &height);
     else if (flag == "--renderer") renderer = value;
     else if (flag == "--animate") animate = std::atof(value.c_str());
@@ -116,6 +127,7 @@ int main(int argc, char** argv) {
 
   drawFrame(0);
   const int64_t firstShown = monotonicNs();
+  if (exitAfterFirstFrame) animate = idle = 0;
   // Moving: a frame every 1/60 s, as the game paces itself without vsync.
   const int64_t animStart = monotonicNs(), animCpu0 = processCpuNs();
   int animFrames = 0;

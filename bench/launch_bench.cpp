@@ -16,6 +16,8 @@
 //       exec to first frame warm and on a first launch (empty data folder), peak memory of a
 //       40-card round, CPU of all threads per animated frame, CPU and frames drawn while still;
 //       prints the table with the game / floor ratios. Run it under Xvfb (--video x11).
+//       The quit rows: the game and the floor asked to quit as their first frame is shown,
+//       first frame on screen -> process gone (waitpid).
 //       --game-chooses: the game gets no --renderer and picks its path itself.
 //   common: --binary PATH  --records PATH  --assets DIR  --size WxH  --video DRIVER (default
 //       dummy: SDL's software renderer, no display) --keep (leave the run folders)
@@ -396,8 +398,10 @@ int roundRun(const Options& o, const fs::path& root) {
   return 0;
 }
 
-// Runs the floor program; its figures and the fork moment.
-std::optional<json> launchFloor(const Options& o, double animate, const fs::path& out, int64_t& forkedAt) {
+// Runs the floor program; its figures, the fork moment and (when asked) the moment it was gone.
+// `quitAtFirst`: it quits as its first frame is shown.
+std::optional<json> launchFloor(const Options& o, double animate, const fs::path& out, int64_t& forkedAt,
+                                bool quitAtFirst = false, int64_t* exitedAt = nullptr) {
   std::vector<std::string> args = {o.floor,
                                    "--size",
                                    o.size,
@@ -409,6 +413,7 @@ std::optional<json> launchFloor(const Options& o, double animate, const fs::path
                                    std::to_string(o.idle),
                                    "--out",
                                    out.string()};
+  if (quitAtFirst) args.emplace_back("--exit-after-first-frame");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -422,6 +427,7 @@ std::optional<json> launchFloor(const Options& o, double animate, const fs::path
   }
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid) return std::nullopt;
+  if (exitedAt) *exitedAt = now();
   std::ifstream in(out);
   if (!in) return std::nullopt;
   return json::parse(in, nullptr, false);
@@ -449,6 +455,13 @@ int compare(const Options& o, const fs::path& root) {
     const auto f = launchFloor(o, o.seconds - o.idle, root / "floor.json", forkedAt);
     if (!f || f->is_discarded()) {
       std::fprintf(stderr, "run %d: the floor program wrote nothing (is %s built?)\n", i, o.floor.c_str());
+      return 1;
+    }
+    // A: the floor asked to quit as its first frame is shown.
+    int64_t floorQuitFork = 0, floorExited = 0;
+    const auto fq = launchFloor(o, 0, root / "floor-quit.json", floorQuitFork, true, &floorExited);
+    if (!fq || fq->is_discarded()) {
+      std::fprintf(stderr, "run %d: the floor program quitting at its first frame wrote nothing\n", i);
       return 1;
     }
     // B: the game, warm (the data folder of the run before) and on a first launch.
@@ -492,6 +505,9 @@ int compare(const Options& o, const fs::path& root) {
                        std::max(1.0, (*f)["animated_frames"].get<double>()));
     floor.idleCpu.add((*f)["idle_cpu_ns"].get<double>() / 1e6 / (*f)["idle_seconds"].get<double>());
     floor.idleDrawn.add(0);
+    const double floorQuit = static_cast<double>(floorExited - (*fq)["first_shown_ns"].get<int64_t>()) / 1e6;
+    floor.exit.add(floorQuit);
+    floor.exitFirst.add(floorQuit);  // nothing kept, nothing being made
     const Timeline tw(*w), tc(*c), tr(*r);
     if (const auto* first = tw.firstShownAfter(0)) {
       game.warm.add(static_cast<double>(first->at("shown_at") - warmFork) / 1e6);
@@ -548,10 +564,16 @@ int compare(const Options& o, const fs::path& root) {
   row("CPU per animated frame, all threads", game.animated, floor.animated, "ms", "<= 1.3x");
   row("idle CPU, nothing moving", game.idleCpu, floor.idleCpu, "ms per s", "<= 1.2x");
   row("frames drawn while still", game.idleDrawn, floor.idleDrawn, "frames", "0");
-  std::printf("| %-44s | %9.2f | %9s | %6s | %-22s |\n", "quit after the first frame -> process gone (ms)",
-              game.exit.values.empty() ? 0 : game.exit.at(0.5), "-", "-", "<= 20 ms");
-  std::printf("| %-44s | %9.2f | %9s | %6s | %-22s |\n", "same, first launch (ms)",
-              game.exitFirst.values.empty() ? 0 : game.exitFirst.at(0.5), "-", "-", "<= 20 ms");
+  row("quit after the first frame -> process gone", game.exit, floor.exit, "ms", "<= 20 ms");
+  row("same, first launch", game.exitFirst, floor.exitFirst, "ms", "<= 20 ms");
+  // The quit rows spread more than the others: each run's figures, for the ranges.
+  const auto range = [](const Figures& f) {
+    char text[48] = "-";
+    if (!f.values.empty()) std::snprintf(text, sizeof text, "%.2f-%.2f", f.at(0), f.at(1));
+    return std::string(text);
+  };
+  std::printf(" quit after the first frame -> process gone, min-max (ms): game warm %s, first launch %s, floor %s\n",
+              range(game.exit).c_str(), range(game.exitFirst).c_str(), range(floor.exit).c_str());
   return 0;
 }
 

@@ -5,6 +5,7 @@
 // renderer's demo scene with --demo) and hands over to the SDL window, the one-frame
 // screenshot or the headless script. It never touches the game's records or globals.
 #include <SDL.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -40,6 +42,32 @@
 #endif
 
 namespace {
+
+// Builds whose leak check runs when the process ends the ordinary way.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// Called once the window is gone and the game has closed its records (the engine is torn
+// down: settings written, the cloud store closed, every save already written as it changed)
+// and the timeline is written. What is left is the video system's and the libraries' own
+// tidying (OpenGL's above all), which the system does faster by ending the process: a player
+// who closed the game waits for none of it. The log and the terminal are flushed first.
+[[noreturn]] void leaveAtOnce(int rc) {
+  engine::Log::setFile({});
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  _exit(rc);
+}
 
 engine::EngineConfig engineConfig(const engine::LaunchOptions& o, const engine::DataFolder& data,
                                   engine::AudioDevice* audio) {
@@ -141,18 +169,28 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
   // The sound system and the synthesised clips arrive from another thread while the first
   // frames are drawn: opening the one and making the other take longer than a frame.
   frontend::SdlAudioDevice::chooseDriver();
-  engine::DeferredAudioDevice device(std::async(std::launch::async, openSound), tarnvale::SoundBank::clipPaths());
-  engine::Engine engine(engineConfig(o, data, &device));
-  mark("engine");
-  buildFirstScene(engine, o);
-  mark("boot");
-  // Leaving the game from inside it closes the window like the close button does.
-  tarnvale::setAppQuit([] { frontend::requestQuit(); });
-  const int rc = frontend::runWindow(engine, o, stats.get());
-  tarnvale::setAppQuit({});
-  g_soundStop = true;
-  device.abandon();
-  if (stats && !stats->write(*o.frameStats)) return rc == 0 ? 1 : rc;
+  int rc = 0;
+  {
+    engine::DeferredAudioDevice device(std::async(std::launch::async, openSound), tarnvale::SoundBank::clipPaths());
+    engine::Engine engine(engineConfig(o, data, &device));
+    mark("engine");
+    buildFirstScene(engine, o);
+    mark("boot");
+    // Leaving the game from inside it closes the window like the close button does.
+    tarnvale::setAppQuit([] { frontend::requestQuit(); });
+    // The sound threads stop making clips as the loop ends, so that the art thread (a
+    // background given up at its next band) gets the processor while the window waits on it.
+    frontend::WindowExit exit;
+    exit.leaving = [] { g_soundStop = true; };
+    exit.processEndsNext = !kLeakChecked;
+    rc = frontend::runWindow(engine, o, stats.get(), exit);
+    tarnvale::setAppQuit({});
+    g_soundStop = true;
+    device.abandon();
+  }
+  if (stats && !stats->write(*o.frameStats)) rc = rc == 0 ? 1 : rc;
+  // Sanitizer builds end the ordinary way, so that their leak check still sees everything.
+  if (!kLeakChecked) leaveAtOnce(rc);
   return rc;
 }
 

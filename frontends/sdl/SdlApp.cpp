@@ -435,15 +435,16 @@ class WindowLoop {
 
   // Measurement runs close themselves once what they wait for is on screen.
   void afterPresent() {
-    // The first frame is up: the typefaces are looked up meanwhile, before a screen needs them
-    // (the start screen draws no words at first).
-    if (!fontsAsked_) {
-      fontsAsked_ = true;
-      findFontsAhead();
-    }
     if (options_.exitAfterFirstFrame) running_ = false;
     if (options_.exitInScene && nextPress_ >= options_.presses.size() && scene_ == *options_.exitInScene)
       running_ = false;
+    // The first frame is up: the typefaces are looked up meanwhile, before a screen needs them
+    // (the start screen draws no words at first). Not on the last frame: closing would wait
+    // for a lookup nobody needs.
+    if (!fontsAsked_ && running_) {
+      fontsAsked_ = true;
+      findFontsAhead();
+    }
   }
 
   // A press goes only to what the player has seen drawn, and not sooner than a player would.
@@ -487,7 +488,8 @@ class WindowLoop {
 
 }  // namespace
 
-int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats) {
+int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats,
+              const WindowExit& exit) {
   const engine::RenderPath asked = askedRenderPath(options);
   bool software = engine::softwareFromTheStart(asked, gpuDevicePresent(), glForcedToSoftware());
   if (software) useSoftwarePath();
@@ -545,7 +547,11 @@ int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engi
   {
     WindowLoop loop(engine, window, renderer, options, stats);
     rc = loop.run();
+    if (exit.leaving) exit.leaving();
+    // The player sees the game go at once; its textures and OpenGL are let go behind it.
+    SDL_HideWindow(window);
   }
+  if (exit.processEndsNext && !software) return rc;
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   return rc;

@@ -7,6 +7,7 @@
 // of the window (--frame-stats, --press, --exit-*, --quit-after).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -33,10 +34,21 @@ class SdlVideo {
   std::string driver_;
 };
 
+/// How the caller closes after the window loop.
+struct WindowExit {
+  /// Called as the loop ends, before anything is let go: threads told to stop then have
+  /// their work given up by the time anything waits on them.
+  std::function<void()> leaving;
+  /// The caller ends the process right after closing its records: the window is hidden and
+  /// OpenGL's context is left for the process end to let go of, all at once.
+  bool processEndsNext = false;
+};
+
 /// Runs the window until it is closed (or a measurement flag of `options` closes it).
 /// With `stats`, every turn of the loop, scene change and press goes into it. Returns the
 /// process exit code.
-int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats = nullptr);
+int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engine::FrameStats* stats = nullptr,
+              const WindowExit& exit = {});
 /// Asks the running window to close, as its close button does (safe from any callback).
 void requestQuit();
 /// Advances the virtual clock by options.after seconds, runs options.script when given
