@@ -144,6 +144,7 @@ void World::updateComponents(float dt) {
   for (Component* c : updateList_) {
     if (c->node_->destroyPending_ || !c->started_) continue;
     c->update(dt);
+    if (!c->updates_) treeChanged();  // it has no update: the next list leaves it out
   }
 }
 
