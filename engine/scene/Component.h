@@ -28,13 +28,15 @@ class Component {
   uint64_t serial() const { return serial_; }
 
   bool enabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled);
   /// Enabled and its node active in the hierarchy.
   bool isActiveAndEnabled() const { return enabled_ && node_->activeInHierarchy(); }
 
   virtual void awake() {}
   virtual void start() {}
-  virtual void update(float /*dt*/) {}
+  /// Runs once per frame. A component that does not override it is left out of the frame's
+  /// list after its first call (an override must not call this one).
+  virtual void update(float /*dt*/) { updates_ = false; }
   virtual void onDestroy() {}
 
   // --- methods by name, for the scheduler ("showLogo" after 0.8 s, "Timer" every second) ---
@@ -71,6 +73,7 @@ class Component {
   uint64_t serial_ = 0;
   bool enabled_ = true;
   bool started_ = false;
+  bool updates_ = true;  ///< false: its type has no update of its own
   std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 

@@ -69,9 +69,11 @@ void Node::setSiblingIndex(int index) {
   auto& list = parent_ ? parent_->children_ : world_->roots_;
   const auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end()) return;
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (it - list.begin() == index) return;  // already there (a card brought to the front again)
   list.erase(it);
-  index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  world_->treeChanged();
 }
 
 void Node::setAsLastSibling() {
@@ -98,6 +100,7 @@ void Node::setParent(Node* newParent, bool keepWorld) {
   const float worldRot = worldRotationZ();
   const float worldZ = worldPosition().z;
   detachFromParent();
+  world_->treeChanged();
   parent_ = newParent;
   if (newParent && newParent->destroyPending_) {
     // Moved under a node on its way out: it goes too. It waits for the sweep as a root, so
@@ -127,6 +130,12 @@ void Node::setParent(Node* newParent, bool keepWorld) {
   const float squeezeY = std::cos(euler_.x * kDegToRad);
   if (std::fabs(squeezeX) > 1e-6f) scale_.x = sxEff / squeezeX;
   if (std::fabs(squeezeY) > 1e-6f) scale_.y = syEff / squeezeY;
+}
+
+void Node::setActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  world_->treeChanged();
 }
 
 bool Node::activeInHierarchy() const {
@@ -191,5 +200,11 @@ void Node::attach(std::unique_ptr<Component> component) {
 }
 
 void Node::destroy() { world_->destroy(this); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (node_) node_->world().treeChanged();  // who updates is the world's list
+}
 
 }  // namespace engine

@@ -94,7 +94,7 @@ class Node {
   // --- activity ------------------------------------------------------------------------
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
-  void setActive(bool active) { active_ = active; }
+  void setActive(bool active);
 
   /// Kept across scene loads (the sound player's object).
   bool persistent() const { return persistent_; }

@@ -38,7 +38,7 @@ Node* World::createNode(std::string name, Node* parent) {
     node->parent_ = parent;
     parent->children_.push_back(node);
   } else {
-    addRoot(node);
+    roots_.push_back(node);  // no components yet: who updates is unchanged
     // Asked for under a node on its way out (a callback of a closing window): it goes with
     // it instead of living on as a stray root in the next scene.
     if (parent) markDestroyed(node);
@@ -97,7 +97,10 @@ void World::destroyAllNonPersistent() {
     if (!root->persistent()) destroy(root);
 }
 
-void World::noteComponentAdded(Component* c) { pendingStart_.push_back(c); }
+void World::noteComponentAdded(Component* c) {
+  pendingStart_.push_back(c);
+  treeChanged();
+}
 
 void World::startPending() {
   if (pendingStart_.empty()) return;
@@ -122,23 +125,26 @@ void World::startPending() {
   startBatch_.clear();
 }
 
-namespace {
-void collect(Node* node, std::vector<Component*>& out) {
+void World::collectUpdates(Node* node, std::vector<Component*>& out) {
   if (!node->activeSelf() || node->destroyPending()) return;
   for (const auto& c : node->components())
-    if (c->enabled()) out.push_back(c.get());
-  for (Node* child : node->children()) collect(child, out);
+    if (c->enabled() && c->updates_) out.push_back(c.get());
+  for (Node* child : node->children()) collectUpdates(child, out);
 }
-}  // namespace
 
 void World::updateComponents(float dt) {
   // The list is a snapshot taken before any update runs: components added now update
-  // from the next frame. Nodes destroyed meanwhile stay allocated until the sweep.
-  updateList_.clear();
-  for (Node* root : roots_) collect(root, updateList_);
+  // from the next frame. Nodes destroyed meanwhile stay allocated until the sweep. A still
+  // tree keeps its list: most frames move things and add nothing.
+  if (updateListStale_) {
+    updateListStale_ = false;
+    updateList_.clear();
+    for (Node* root : roots_) collectUpdates(root, updateList_);
+  }
   for (Component* c : updateList_) {
     if (c->node_->destroyPending_ || !c->started_) continue;
     c->update(dt);
+    if (!c->updates_) treeChanged();  // it has no update: the next list leaves it out
   }
 }
 
@@ -148,8 +154,11 @@ void World::sweepDestroyed() {
   while (!pendingDestroy_.empty()) {
     std::vector<Node*> batch;
     batch.swap(pendingDestroy_);
-    for (Node* node : batch)
+    for (Node* node : batch) {
+      // The update list skips dying nodes until here; freeing their components ends it.
+      if (!node->components_.empty()) treeChanged();
       for (const auto& c : node->components_) c->onDestroy();
+    }
     // Forget pending starts of dying components.
     std::erase_if(pendingStart_, [](Component* c) { return c->node_->destroyPending_; });
     // Unlink the topmost dying nodes from live parents, then free every slot.

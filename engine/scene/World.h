@@ -45,6 +45,8 @@ class World {
   void startPending();
   /// Calls update(dt) on every active, enabled component in tree order.
   void updateComponents(float dt);
+  /// The tree, an active flag or an enabled flag changed: the next update walks the tree again.
+  void treeChanged() { updateListStale_ = true; }
   /// Frees nodes marked for destruction, calling their components' onDestroy().
   void sweepDestroyed();
   /// The tweens' catch-up hook, shared by every node of this world (see Node::catchUpTweens).
@@ -63,6 +65,8 @@ class World {
   void markDestroyed(Node* node);
   uint64_t nextSerial() { return ++serialCounter_; }
   void noteComponentAdded(Component* c);
+  /// Who updates under `node`, in tree order: enabled components of active nodes.
+  static void collectUpdates(Node* node, std::vector<Component*>& out);
 
   Engine* engine_;
   TweenLag tweenLag_;
@@ -72,12 +76,13 @@ class World {
   std::vector<Node*> pendingDestroy_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // reused by startPending()
-  std::vector<Component*> updateList_;  // reused every frame, so updates do not allocate
+  std::vector<Component*> updateList_;  // who updates, in tree order; kept until the tree changes
   std::vector<std::pair<int, DestroyListener>> destroyListeners_;
   int nextListenerToken_ = 1;
   size_t liveCount_ = 0;
   uint64_t serialCounter_ = 0;
   bool sweeping_ = false;
+  bool updateListStale_ = true;
 };
 
 }  // namespace engine

@@ -8,60 +8,6 @@
 
 namespace engine {
 
-float easeValue(Ease ease, float t) {
-  if (t <= 0) return 0;
-  if (t >= 1) return 1;
-  constexpr float kBack = 1.70158f;
-  constexpr float kBack3 = kBack + 1;
-  constexpr float kBackInOut = kBack * 1.525f;
-  switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: {
-      const float u = 1 - t;
-      return 1 - u * u * u;
-    }
-    case Ease::InOutCubic: {
-      if (t < 0.5f) return 4 * t * t * t;
-      const float u = 2 - 2 * t;
-      return 1 - u * u * u / 2;
-    }
-    case Ease::InBack: return kBack3 * t * t * t - kBack * t * t;
-    case Ease::OutBack: {
-      const float u = t - 1;
-      return 1 + kBack3 * u * u * u + kBack * u * u;
-    }
-    case Ease::InOutBack: {
-      const float u = 2 * t;
-      if (u < 1) return u * u * ((kBackInOut + 1) * u - kBackInOut) / 2;
-      const float v = u - 2;
-      return (v * v * ((kBackInOut + 1) * v + kBackInOut) + 2) / 2;
-    }
-    case Ease::OutBounce: {
-      constexpr float n = 7.5625f, d = 2.75f;
-      if (t < 1 / d) return n * t * t;
-      if (t < 2 / d) {
-        const float u = t - 1.5f / d;
-        return n * u * u + 0.75f;
-      }
-      if (t < 2.5f / d) {
-        const float u = t - 2.25f / d;
-        return n * u * u + 0.9375f;
-      }
-      const float u = t - 2.625f / d;
-      return n * u * u + 0.984375f;
-    }
-    case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (2 * kPi / 3)) + 1;
-  }
-  return t;
-}
-
 // --- settings -------------------------------------------------------------------------------
 
 void Tween::markDirty() {
@@ -214,6 +160,7 @@ void Tween::resetForReuse() {
   randomness_ = 90;
   fadeOut_ = true;
   shake_.clear();
+  image_ = nullptr;
   tree_.clear();
   children_.clear();
   callbacks_.clear();

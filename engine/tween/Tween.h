@@ -17,6 +17,7 @@ namespace engine {
 
 class TweenManager;
 class TweenHandle;
+class Image;
 
 // --- eases and loop types ---------------------------------------------------------------
 
@@ -181,6 +182,8 @@ class alignas(64) Tween {
   int iteration_ = 0;        ///< loop shown now
   double seqPos_ = -1;       ///< sequence: time within the loop shown now (-1: not begun)
   std::vector<Vec3> shake_;  ///< shake offsets, drawn when the tween is made
+  /// Fills: the node's Image, found once (a node keeps its components while it lives).
+  Image* image_ = nullptr;
 
   // identity
   TweenManager* manager_ = nullptr;

@@ -21,7 +21,66 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float component(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 void setComponent(Vec3& v, int i, float f) { (i == 0 ? v.x : i == 1 ? v.y : v.z) = f; }
 
+/// Whole loops played for a progress `x` of zero or more, in loops: floor(x), by a plain
+/// cut where that is exact (every tween on every frame asks, and the library floor is slow).
+double wholeLoops(double x) { return x < 1e15 ? static_cast<double>(static_cast<int64_t>(x)) : std::floor(x); }
+
 }  // namespace
+
+// Here, next to the one place a frame reads it, so that every tween's step inlines it.
+float easeValue(Ease ease, float t) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  constexpr float kBack = 1.70158f;
+  constexpr float kBack3 = kBack + 1;
+  constexpr float kBackInOut = kBack * 1.525f;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: {
+      const float u = 1 - t;
+      return 1 - u * u * u;
+    }
+    case Ease::InOutCubic: {
+      if (t < 0.5f) return 4 * t * t * t;
+      const float u = 2 - 2 * t;
+      return 1 - u * u * u / 2;
+    }
+    case Ease::InBack: return kBack3 * t * t * t - kBack * t * t;
+    case Ease::OutBack: {
+      const float u = t - 1;
+      return 1 + kBack3 * u * u * u + kBack * u * u;
+    }
+    case Ease::InOutBack: {
+      const float u = 2 * t;
+      if (u < 1) return u * u * ((kBackInOut + 1) * u - kBackInOut) / 2;
+      const float v = u - 2;
+      return (v * v * ((kBackInOut + 1) * v + kBackInOut) + 2) / 2;
+    }
+    case Ease::OutBounce: {
+      constexpr float n = 7.5625f, d = 2.75f;
+      if (t < 1 / d) return n * t * t;
+      if (t < 2 / d) {
+        const float u = t - 1.5f / d;
+        return n * u * u + 0.75f;
+      }
+      if (t < 2.5f / d) {
+        const float u = t - 2.25f / d;
+        return n * u * u + 0.9375f;
+      }
+      const float u = t - 2.625f / d;
+      return n * u * u + 0.984375f;
+    }
+    case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (2 * kPi / 3)) + 1;
+  }
+  return t;
+}
 
 TweenManager::TweenManager(World& world) : world_(world) {
   listener_ = world_.addDestroyListener([this](Node& n) { onNodeDestroyed(n); });
@@ -705,9 +764,21 @@ void TweenManager::showTop(Tween& t, double p) {
     show(t, std::max(0, t.loops_ - 1), d);
     return;
   }
-  const double q = std::floor(p / d);
-  if (t.loops_ >= 0 && q >= t.loops_) show(t, t.loops_ - 1, d);
-  else show(t, static_cast<int>(std::min(q, 1e9)), p - q * d);
+  const double x = p / d;
+  const double q = wholeLoops(x);
+  if (t.loops_ >= 0 && q >= t.loops_) {
+    show(t, t.loops_ - 1, d);
+    return;
+  }
+  const int loop = static_cast<int>(std::min(q, 1e9));
+  if (t.kind_ == Tween::Kind::Sequence) {
+    show(t, loop, p - q * d);
+    return;
+  }
+  // Most of a frame: one tween in the middle of a loop, its progress read off the one division.
+  if (!t.started_) start(t);
+  const double u = x - q;  // in [0, 1): q is x's whole part
+  apply(t, static_cast<float>(forward(t, loop) ? u : 1 - u), loop);
 }
 
 void TweenManager::showChild(Tween& child, double local) {
@@ -725,7 +796,7 @@ void TweenManager::showChild(Tween& child, double local) {
   if (d <= kTiny) {
     show(child, loops - 1, d);
   } else {
-    const double q = std::floor(p / d);
+    const double q = wholeLoops(p / d);
     if (q >= loops) show(child, loops - 1, d);
     else show(child, static_cast<int>(q), p - q * d);
   }
@@ -813,8 +884,8 @@ void TweenManager::start(Tween& t) {
       relativeParts = 0;
       break;
     case Tween::Kind::Fill: {
-      const Image* img = n->getComponent<Image>();
-      from.x = img ? img->fillAmount() : 0;
+      t.image_ = n->getComponent<Image>();
+      from.x = t.image_ ? t.image_->fillAmount() : 0;
       relativeParts = 1;
       break;
     }
@@ -842,8 +913,6 @@ void TweenManager::apply(Tween& t, float u, int loop) {
   // Progress in units of the change from start to end; Incremental loops carry on from the last end.
   const float s = (t.loopType_ == LoopType::Incremental ? static_cast<float>(loop) : 0.0f) + e;
   auto lerpAt = [&](int i) { return t.from_[i] + (t.to_[i] - t.from_[i]) * s; };
-  const Vec3 from{t.from_[0], t.from_[1], t.from_[2]};
-  const Vec3 amount{t.to_[0], t.to_[1], t.to_[2]};
   switch (t.kind_) {
     case Tween::Kind::Move: n->setWorldPosition({lerpAt(0), lerpAt(1), lerpAt(2)}); break;
     case Tween::Kind::MoveLocal: {
@@ -881,13 +950,16 @@ void TweenManager::apply(Tween& t, float u, int loop) {
         if (Node* m = h.get(); m && !m->destroyPending()) m->setAlpha(clamp01(a0 + (t.to_[0] - a0) * s));
       break;
     case Tween::Kind::Fill:
-      if (auto* img = n->getComponent<Image>()) img->setFillAmount(lerpAt(0));
+      if (!t.image_) t.image_ = n->getComponent<Image>();  // an Image added after the start
+      if (t.image_) t.image_->setFillAmount(lerpAt(0));
       break;
     case Tween::Kind::PunchPosition:
     case Tween::Kind::PunchRotation:
     case Tween::Kind::PunchScale: {
       float swing = std::sin(kPi * static_cast<float>(t.count_) * e);
       if (swing < 0) swing *= t.elasticity_;
+      const Vec3 from{t.from_[0], t.from_[1], t.from_[2]};
+      const Vec3 amount{t.to_[0], t.to_[1], t.to_[2]};
       const Vec3 v = from + amount * (swing * (1 - e));
       if (t.kind_ == Tween::Kind::PunchPosition) n->setLocalPosition(v);
       else if (t.kind_ == Tween::Kind::PunchRotation) n->setLocalEuler(v);
@@ -906,8 +978,8 @@ void TweenManager::apply(Tween& t, float u, int loop) {
         const Vec3 b = i == count ? Vec3{} : t.shake_[i];
         off = lerp(a, b, seg - static_cast<float>(i));
       }
-      Vec3 v = from;
-      for (int k = 0; k < 3; ++k) setComponent(v, k, component(from, k) + component(off, k) * component(amount, k));
+      Vec3 v;
+      for (int k = 0; k < 3; ++k) setComponent(v, k, t.from_[k] + component(off, k) * t.to_[k]);
       if (t.kind_ == Tween::Kind::ShakePosition) n->setLocalPosition(v);
       else n->setLocalEuler(v);
       break;

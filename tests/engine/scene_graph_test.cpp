@@ -207,3 +207,45 @@ TEST(SceneGraph, ComponentLifecycleRunsInOrder) {
   engine.step(0.1f);  // a dying node's components no longer update
   EXPECT_EQ(log, (std::vector<std::string>{"h:update", "o:update", "a:destroy"}));
 }
+
+TEST(SceneGraph, UpdatesFollowTheTreeAsItChangesBetweenFrames) {
+  // Who updates, and in which order, is kept from frame to frame: every change of the tree,
+  // of an active flag or of an enabled flag must show in the next frame's updates.
+  std::vector<std::string> log;
+  Engine engine;
+  World& world = engine.world();
+  Node* a = world.createNode("a");
+  Node* b = world.createNode("b");
+  Node* c = world.createNode("c");
+  a->addComponent<Recorder>(log, "a");
+  b->addComponent<Recorder>(log, "b");
+  auto* cRec = c->addComponent<Recorder>(log, "c");
+  engine.step(0.1f);
+  auto updatesOfNextFrame = [&] {
+    log.clear();
+    engine.step(0.1f);
+    return log;
+  };
+  using Log = std::vector<std::string>;
+  EXPECT_EQ(updatesOfNextFrame(), (Log{"a:update", "b:update", "c:update"}));
+
+  c->setSiblingIndex(0);
+  EXPECT_EQ(updatesOfNextFrame(), (Log{"c:update", "a:update", "b:update"}));
+  c->setSiblingIndex(0);  // already first: nothing moves
+  a->setParent(b);
+  EXPECT_EQ(updatesOfNextFrame(), (Log{"c:update", "b:update", "a:update"}));
+
+  b->setActive(false);  // hides its child too
+  cRec->setEnabled(false);
+  EXPECT_EQ(updatesOfNextFrame(), Log{});
+  b->setActive(true);
+  cRec->setEnabled(true);
+  Node* late = world.createNode("late", b);
+  late->addComponent<Recorder>(log, "late");
+  EXPECT_EQ(updatesOfNextFrame(), (Log{"late:start", "c:update", "b:update", "a:update", "late:update"}));
+
+  world.createNode("bare", b)->destroy();  // a node without components comes and goes
+  c->destroy();
+  EXPECT_EQ(updatesOfNextFrame(), (Log{"b:update", "a:update", "late:update", "c:destroy"}));
+  EXPECT_EQ(updatesOfNextFrame(), (Log{"b:update", "a:update", "late:update"}));
+}
