@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
     std::cerr << "tarnvale_prerender: cannot make " << work << ": " << ec.message() << "\n";
     return 1;
   }
+  // The game plays silent here, and says so for every sound asked of it: a build's output
+  // shows only what went wrong.
+  engine::Log::setMinLevel(engine::LogLevel::Error);
   frontend::SdlVideo video(true);
   if (!video.ok()) return 1;
   int kept = 0;
