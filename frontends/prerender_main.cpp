@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Seconds of game time drawn: the start screen's entrance is over well before this.
-constexpr double kOpeningSeconds = 3.0;
+// Seconds of game time drawn: the start screen's entrance, and what it shows a few seconds
+// later on a first launch (measured: 3.3 s in at 540x960), are over well before this.
+constexpr double kOpeningSeconds = 8.0;
 
 int usage(const std::string& why) {
   std::cerr << "tarnvale_prerender: " << why << "\nusage: tarnvale_prerender --out DIR [--size WxH] [--assets DIR]\n";
