@@ -124,6 +124,9 @@ std::optional<LaunchOptions> parseLaunchOptions(std::span<const std::string> arg
         error = "--renderer wants gpu, software or auto, not \"" + v + "\"";
         return std::nullopt;
       }
+    } else if (flag == "--shipped-art") {
+      if (!value(v)) return std::nullopt;
+      o.shippedArt = v;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {
@@ -178,6 +181,8 @@ std::string launchUsage() {
          "  --demo                 show the renderer's test scene instead of the game\n"
          "  --renderer PATH        gpu, software or auto (default; also TARNVALE_RENDERER): auto draws in\n"
          "                         software where OpenGL is only a rasteriser on the CPU\n"
+         "  --shipped-art DIR      the start screen's art drawn when the game was built (default: the\n"
+         "                         prerendered folder next to the game; \"\" for none)\n"
          "measurement runs of the window (see bench/launch_bench):\n"
          "  --frame-stats FILE     write the run's timeline at exit: scene changes, presses, each frame's\n"
          "                         CPU split into update, prepare, draw and present, and peak memory\n"

@@ -31,6 +31,9 @@ struct LaunchOptions {
   bool demo = false;                       ///< --demo: the renderer's test scene instead of the game
   /// --renderer gpu|software|auto; without the flag the TARNVALE_RENDERER setting, else auto.
   std::optional<RenderPath> renderer;
+  /// --shipped-art DIR: the art shipped with the game (empty: none); else "prerendered"
+  /// next to the executable.
+  std::optional<std::string> shippedArt;
   bool help = false;
 
   // Measurement runs of the window (bench/launch_bench drives these).

@@ -28,6 +28,7 @@
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "frontends/sdl/FontLookup.h"
+#include "frontends/sdl/Prerender.h"
 #include "frontends/sdl/SdlRenderer.h"
 
 namespace frontend {
@@ -159,6 +160,7 @@ class WindowLoop {
         options_(options),
         stats_(stats) {
     if (!engine.dataFolder().path().empty()) renderer_.setCacheFolder(engine.dataFolder().file("cache") / "sprites");
+    renderer_.setShippedArtFolder(shippedArtFolder(options.shippedArt ? &*options.shippedArt : nullptr));
     updateSize();
   }
 

@@ -61,6 +61,8 @@ class SdlRenderer {
   void draw();
   /// Keeps rasterised SVG sprites in `dir` (created when needed) across launches.
   void setCacheFolder(std::filesystem::path dir) { diskCache_.setFolder(std::move(dir)); }
+  /// Reads sprites the data folder does not have from the art shipped in `dir` (never written).
+  void setShippedArtFolder(std::filesystem::path dir) { diskCache_.setShippedFolder(std::move(dir)); }
   /// Every picture is made before the frame that shows it (pictures written to files).
   void setWaitForArt(bool wait) { waitForArt_ = wait; }
   /// Art is being rasterised on another thread: frames must go on until it is shown.

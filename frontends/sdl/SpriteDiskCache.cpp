@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -15,13 +16,14 @@ namespace frontend {
 namespace {
 
 // A rasterised sprite on disk: this header, then width x height RGBA pixels. The SVG's
-// size and modification time tell a stale file from a good one; the opaque flag lets the
+// size and a hash of its bytes tell a stale file from a good one (a modification time
+// would not survive the game being copied onto a machine); the opaque flag lets the
 // reader choose the texture's pixel format before any pixel is read.
 struct CacheHeader {
   char magic[4] = {'T', 'V', 'P', 'X'};
-  uint32_t version = 2;
+  uint32_t version = 3;
   uint64_t sourceSize = 0;
-  int64_t sourceTime = 0;
+  uint64_t sourceHash = 0;
   int32_t width = 0, height = 0;
   uint32_t opaque = 0;
   uint32_t reserved = 0;
@@ -30,20 +32,40 @@ struct CacheHeader {
 CacheHeader headerOf(const SpriteDiskCache::Slot& slot) {
   CacheHeader h;
   h.sourceSize = slot.sourceSize;
-  h.sourceTime = slot.sourceTime;
+  h.sourceHash = slot.sourceHash;
   h.width = slot.width;
   h.height = slot.height;
   return h;
 }
 
-// FNV-1a over the sprite's resource path: the file name of its slots.
-uint64_t pathKey(const std::string& path) {
-  uint64_t h = 1469598103934665603ULL;
-  for (const unsigned char c : path) {
-    h ^= c;
+// FNV-1a: over the sprite's resource path it names the files of its slots, over the SVG's
+// bytes it tells whether a file was made from this very picture.
+constexpr uint64_t kFnvStart = 1469598103934665603ULL;
+uint64_t fnv(uint64_t h, const unsigned char* bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    h ^= bytes[i];
     h *= 1099511628211ULL;
   }
   return h;
+}
+uint64_t pathKey(const std::string& path) {
+  return fnv(kFnvStart, reinterpret_cast<const unsigned char*>(path.data()), path.size());
+}
+
+// The SVG's size and the hash of its bytes; none when it cannot be read whole.
+std::optional<std::pair<uint64_t, uint64_t>> sourceKey(const std::filesystem::path& svg) {
+  std::ifstream in(svg, std::ios::binary);
+  if (!in) return std::nullopt;
+  uint64_t size = 0, hash = kFnvStart;
+  char buf[16 * 1024];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    const auto n = static_cast<size_t>(in.gcount());
+    hash = fnv(hash, reinterpret_cast<const unsigned char*>(buf), n);
+    size += n;
+    if (in.eof()) break;
+  }
+  if (in.bad()) return std::nullopt;
+  return std::make_pair(size, hash);
 }
 
 // The window sizes the folder keeps, most recent first, one a line.
@@ -57,6 +79,7 @@ void SpriteDiskCache::useWindowSize(int w, int h) {
   width_ = w;
   height_ = h;
   const std::string name = std::to_string(w) + "x" + std::to_string(h);
+  sizeName_ = name;
   sizeDir_ = dir_ / name;
   std::vector<std::string> sizes{name};
   {
@@ -83,33 +106,47 @@ void SpriteDiskCache::useWindowSize(int w, int h) {
 
 std::optional<SpriteDiskCache::Slot> SpriteDiskCache::slot(const engine::SpriteInfo& info, int w, int h) const {
   if (dir_.empty()) return std::nullopt;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(info.file, ec);
-  if (ec) return std::nullopt;
-  const auto time = std::filesystem::last_write_time(info.file, ec);
-  if (ec) return std::nullopt;
+  const auto source = sourceKey(info.file);
+  if (!source) return std::nullopt;
   char name[64];
   std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(pathKey(info.path)), w, h);
-  return Slot{(sizeDir_.empty() ? dir_ : sizeDir_) / name, size, static_cast<int64_t>(time.time_since_epoch().count()),
-              w, h};
+  Slot slot{(sizeDir_.empty() ? dir_ : sizeDir_) / name, {}, source->first, source->second, w, h};
+  if (!shipped_.empty() && !sizeName_.empty()) slot.shipped = shipped_ / sizeName_ / name;
+  return slot;
 }
 
-SpriteDiskCache::Reader::Reader(const Slot& slot) {
-  SDL_RWops* rw = SDL_RWFromFile(slot.file.string().c_str(), "rb");
-  if (!rw) return;
+SDL_RWops* SpriteDiskCache::Reader::openMatching(const std::filesystem::path& file, const Slot& slot, bool& opaque,
+                                                 bool& found) {
+  std::error_code ec;
+  found = std::filesystem::exists(file, ec);
+  if (!found) return nullptr;
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) return nullptr;
   const CacheHeader want = headerOf(slot);
   CacheHeader got;
   const auto bytes = static_cast<Sint64>(want.width) * want.height * 4;
   if (SDL_RWread(rw, &got, sizeof got, 1) == 1 && std::memcmp(got.magic, want.magic, 4) == 0 &&
-      got.version == want.version && got.sourceSize == want.sourceSize && got.sourceTime == want.sourceTime &&
+      got.version == want.version && got.sourceSize == want.sourceSize && got.sourceHash == want.sourceHash &&
       got.width == want.width && got.height == want.height &&
       SDL_RWsize(rw) == static_cast<Sint64>(sizeof got) + bytes) {
-    rw_ = rw;
-    width_ = want.width;
-    opaque_ = got.opaque != 0;
-    return;
+    opaque = got.opaque != 0;
+    return rw;
   }
   SDL_RWclose(rw);
+  return nullptr;
+}
+
+// The data folder's own file first (it is made again when stale), then the shipped one.
+SpriteDiskCache::Reader::Reader(const Slot& slot) {
+  bool found = false;
+  rw_ = openMatching(slot.file, slot, opaque_, found);
+  if (!rw_ && !slot.shipped.empty()) {
+    rw_ = openMatching(slot.shipped, slot, opaque_, found);
+    // A shipped picture of an SVG edited since, or a file cut short: the sprite is drawn
+    // again from its SVG, as on a game without shipped art.
+    if (!rw_ && found) engine::logDebug("sprite cache: shipped " + slot.shipped.string() + " is stale or torn");
+  }
+  if (rw_) width_ = slot.width;
 }
 
 SpriteDiskCache::Reader::~Reader() {

@@ -29,6 +29,7 @@ TEST(LaunchOptions, DefaultsAndEveryFlag) {
   EXPECT_FALSE(d->level);
   EXPECT_FALSE(d->headless);
   EXPECT_FALSE(d->demo);
+  EXPECT_FALSE(d->shippedArt);
 
   const auto o =
       parse({"--size", "720x1280", "--data-dir", "/tmp/d", "--assets", "/a", "--seed", "18446744073709551615",
@@ -45,8 +46,9 @@ TEST(LaunchOptions, DefaultsAndEveryFlag) {
   EXPECT_FLOAT_EQ(o->after, 1.5f);
   EXPECT_EQ(o->writeSounds.value(), "snd");
 
-  const auto h = parse({"--headless", "--script", "s.txt", "--dump", "--demo"});
+  const auto h = parse({"--headless", "--script", "s.txt", "--dump", "--demo", "--shipped-art", ""});
   ASSERT_TRUE(h);
+  EXPECT_EQ(h->shippedArt.value(), "") << "an empty folder: no shipped art at all";
   EXPECT_TRUE(h->headless);
   EXPECT_EQ(h->script.value(), "s.txt");
   EXPECT_TRUE(h->dump);
