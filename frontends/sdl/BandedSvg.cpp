@@ -189,17 +189,16 @@ SDL_Surface* rasteriseSvgColumns(const std::string& svg, int w, int h, int c0, i
   }
   if (!made || (made->w == c1 - c0 && made->h == h)) return made;
   // SDL_image sizes in single precision: a picture scaled by an uneven factor may come out a
-  // column or row wider, beyond the art's own edge. The size asked for is kept.
-  SDL_Surface* kept = nullptr;
+  // column or row wider, beyond the art's own edge. It is narrowed to the size asked for in
+  // place (same rows, same pitch), so the picture is never held twice.
   if (made->w <= c1 - c0 + 1 && made->h <= h + 1 && made->w >= c1 - c0 && made->h >= h) {
-    kept = SDL_CreateRGBSurfaceWithFormat(0, c1 - c0, h, 32, made->format->format);
-    for (int r = 0; kept && r < h; ++r)
-      std::memcpy(static_cast<Uint8*>(kept->pixels) + static_cast<ptrdiff_t>(r) * kept->pitch,
-                  static_cast<const Uint8*>(made->pixels) + static_cast<ptrdiff_t>(r) * made->pitch,
-                  static_cast<size_t>(c1 - c0) * 4);
+    made->w = c1 - c0;
+    made->h = h;
+    SDL_SetClipRect(made, nullptr);
+    return made;
   }
   SDL_FreeSurface(made);
-  return kept;
+  return nullptr;
 #else
   (void)svg, (void)w, (void)h, (void)c0, (void)c1;
   return nullptr;
