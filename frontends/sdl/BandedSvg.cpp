@@ -77,26 +77,27 @@ std::optional<SvgFrame> svgFrame(std::string_view svg) {
   return f;
 }
 
-std::optional<std::string> svgBand(std::string_view svg, const SvgFrame& frame, double top, double height) {
+namespace {
+
+// The root tag with `size` (its "width" or "height") and the viewBox rewritten.
+std::optional<std::string> withRoot(std::string_view svg, std::string_view sizeName, double size,
+                                    const std::string& boxText) {
   const auto tag = rootTag(svg);
-  if (!tag || height <= 0) return std::nullopt;
+  if (!tag) return std::nullopt;
   const std::string_view t = svg.substr(tag->first, tag->second - tag->first);
-  const auto h = attribute(t, "height"), box = attribute(t, "viewBox");
+  const auto h = attribute(t, sizeName), box = attribute(t, "viewBox");
   if (!h || !box) return std::nullopt;
-  const double perUnit = frame.viewHeight / frame.height;  // viewBox units per root unit
-  const std::string boxText = number(frame.viewX) + " " + number(frame.viewY + top * perUnit) + " " +
-                              number(frame.viewWidth) + " " + number(height * perUnit);
   // The later attribute first, so that the earlier one's place is still where it was found.
   std::string tagText(t);
   auto put = [&tagText](std::pair<size_t, size_t> at, const std::string& value) {
     tagText.replace(at.first, at.second - at.first, value);
   };
   if (h->first > box->first) {
-    put(*h, number(height));
+    put(*h, number(size));
     put(*box, boxText);
   } else {
     put(*box, boxText);
-    put(*h, number(height));
+    put(*h, number(size));
   }
   std::string out;
   out.reserve(svg.size() + 32);
@@ -104,6 +105,24 @@ std::optional<std::string> svgBand(std::string_view svg, const SvgFrame& frame, 
   out.append(tagText);
   out.append(svg.substr(tag->second));
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> svgBand(std::string_view svg, const SvgFrame& frame, double top, double height) {
+  if (height <= 0) return std::nullopt;
+  const double perUnit = frame.viewHeight / frame.height;  // viewBox units per root unit
+  const std::string boxText = number(frame.viewX) + " " + number(frame.viewY + top * perUnit) + " " +
+                              number(frame.viewWidth) + " " + number(height * perUnit);
+  return withRoot(svg, "height", height, boxText);
+}
+
+std::optional<std::string> svgColumns(std::string_view svg, const SvgFrame& frame, double left, double width) {
+  if (width <= 0) return std::nullopt;
+  const double perUnit = frame.viewWidth / frame.width;
+  const std::string boxText = number(frame.viewX + left * perUnit) + " " + number(frame.viewY) + " " +
+                              number(width * perUnit) + " " + number(frame.viewHeight);
+  return withRoot(svg, "width", width, boxText);
 }
 
 SDL_Surface* rasteriseSvgInBands(const std::string& svg, int w, int h, const std::atomic<bool>& cancel, int bandRows) {
@@ -151,6 +170,37 @@ SDL_Surface* rasteriseSvgInBands(const std::string& svg, int w, int h, const std
   return whole;
 #else
   (void)svg, (void)w, (void)h, (void)cancel, (void)bandRows;
+  return nullptr;
+#endif
+}
+
+SDL_Surface* rasteriseSvgColumns(const std::string& svg, int w, int h, int c0, int c1) {
+#if defined(TARNVALE_BANDED_SVG)
+  const std::optional<SvgFrame> frame = svgFrame(svg);
+  if (!frame || w <= 0 || h <= 0 || c0 < 0 || c1 > w || c1 <= c0) return nullptr;
+  const double scale = std::min(w / frame->width, h / frame->height);
+  const bool whole = c0 == 0 && c1 == w;
+  const auto text = whole ? std::optional<std::string>(svg) : svgColumns(svg, *frame, c0 / scale, (c1 - c0) / scale);
+  if (!text) return nullptr;
+  SDL_Surface* made = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()))) {
+    made = IMG_LoadSizedSVG_RW(rw, c1 - c0, h);
+    SDL_RWclose(rw);
+  }
+  if (!made || (made->w == c1 - c0 && made->h == h)) return made;
+  // SDL_image sizes in single precision: a picture scaled by an uneven factor may come out a
+  // column or row wider, beyond the art's own edge. It is narrowed to the size asked for in
+  // place (same rows, same pitch), so the picture is never held twice.
+  if (made->w <= c1 - c0 + 1 && made->h <= h + 1 && made->w >= c1 - c0 && made->h >= h) {
+    made->w = c1 - c0;
+    made->h = h;
+    SDL_SetClipRect(made, nullptr);
+    return made;
+  }
+  SDL_FreeSurface(made);
+  return nullptr;
+#else
+  (void)svg, (void)w, (void)h, (void)c0, (void)c1;
   return nullptr;
 #endif
 }

@@ -41,6 +41,9 @@ constexpr uint64_t kSpriteKeepFrames = 600;
 // the next one's pictures before they arrive, not half a second later.
 constexpr int64_t kSpriteBudgetWindows = 2;
 constexpr uint64_t kSpriteBudgetKeepFrames = 2;
+// A picture drawn at one size and place for this many frames (a fifth of a second) is made
+// at that size; a pulse or a slide passes through sizes faster than that.
+constexpr uint64_t kSteadyFrames = 12;
 const SDL_Color kBackground{18, 24, 38, 255};
 
 int64_t textureBytes(SDL_Texture* texture) {
@@ -204,6 +207,7 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
     if (SDL_Surface* made = art.surface.get()) SDL_FreeSurface(made);
     it = pendingArt_.erase(it);
   }
+  std::erase_if(drawn_, [this](const auto& entry) { return entry.second.first.frame + 1 < frame_; });
   std::erase_if(sprites_, [this](auto& entry) {
     if (!entry.second.texture || frame_ - entry.second.lastUsed <= kSpriteKeepFrames) return false;
     forgetTexture(entry.second.texture);
@@ -242,14 +246,26 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
     // A picture wholly off the window (a home page beside the one shown, a card flown out)
     // is not drawn, and its texture is not made or kept for it.
     bool drawable = fill > 0 && onScreen(world, {l, t}, {l + (r - l) * fill, b}, clipped, clip);
+    float left = l, right = l + (r - l) * fill;
+    engine::Vec2 uv1{fill, 1};
     if (drawable && !image->sprite().empty()) {
-      tex = sprite(image->sprite());
+      const std::string& path = image->sprite();
+      const SpritePlan plan = planSprite(path, world, {l, b, r, t}, fill);
+      if (SDL_Texture* made = plan.plain ? nullptr : plannedSprite(path, plan)) {
+        tex = made;
+        left = l + (r - l) * static_cast<float>(plan.c0) / static_cast<float>(plan.w);
+        right = l + (r - l) * static_cast<float>(plan.c1) / static_cast<float>(plan.w);
+        uv1 = {1, 1};
+      } else {
+        tex = sprite(path);
+      }
+      const Bounds px = boundsOf(world, {l, t}, {r, b});
+      const bool straight = world.b == 0 && world.c == 0;
+      noteDrawnSize(path, straight ? static_cast<int>(std::lround(px.x1 - px.x0)) : 0,
+                    straight ? static_cast<int>(std::lround(px.y1 - px.y0)) : 0, static_cast<int>(std::lround(px.x0)));
       drawable = tex != nullptr;  // a missing sprite draws nothing (logged once by the resources)
     }
-    if (drawable) {
-      const float right = l + (r - l) * fill;
-      addQuad(tex, world, {l, t}, {right, b}, {0, 0}, {fill, 1}, color, clipped, clip);
-    }
+    if (drawable) addQuad(tex, world, {left, t}, {right, b}, {0, 0}, uv1, color, clipped, clip);
   }
 
   if (const auto* text = node.getComponent<engine::Text>();
@@ -308,12 +324,119 @@ void SdlRenderer::collectSprites(const engine::Node& node, const engine::Affine2
   if (const auto* image = node.getComponent<engine::Image>();
       image && image->enabled() && node.color().a > 0 && !image->sprite().empty()) {
     const float fill = image->fillAmount();
-    if (fill > 0 && onScreen(world, {l, t}, {l + (r - l) * fill, b}, clipped, clip)) out.push_back(image->sprite());
+    if (fill > 0 && onScreen(world, {l, t}, {l + (r - l) * fill, b}, clipped, clip))
+      out.push_back(planSprite(image->sprite(), world, {l, b, r, t}, fill).key);
   }
   if (const auto* emitter = node.getComponent<engine::ParticleEmitter>();
       emitter && emitter->enabled() && !emitter->settings().sprite.empty())
     out.push_back(emitter->settings().sprite);
   for (const engine::Node* child : node.children()) collectSprites(*child, world, clipped, clip, out);
+}
+
+int64_t SdlRenderer::spriteBytes() const {
+  int64_t held = 0;
+  for (const auto& [path, entry] : sprites_) held += textureBytes(entry.texture);
+  for (const auto& [key, s] : stretched_) held += textureBytes(s.texture);
+  return held;
+}
+
+SdlRenderer::SpritePlan SdlRenderer::planSprite(const std::string& path, const engine::Affine2D& m,
+                                                const NodeRect& rect, float fill) const {
+  SpritePlan plan;
+  plan.key = path;
+  const engine::SpriteInfo* info = resources_.sprite(path);
+  if (!info || info->format != engine::SpriteInfo::Format::Svg || fill < 1 || m.b != 0 || m.c != 0 || m.a <= 0)
+    return plan;
+  plan.w = std::clamp(static_cast<int>(std::lround(info->size.x * scale_)), 1, kMaxTextureSide);
+  plan.h = std::clamp(static_cast<int>(std::lround(info->size.y * scale_)), 1, kMaxTextureSide);
+  const Bounds px = boundsOf(m, {rect.l, rect.t}, {rect.r, rect.b});
+  const int dw = static_cast<int>(std::lround(px.x1 - px.x0)), dh = static_cast<int>(std::lround(px.y1 - px.y0));
+  // Only a size and place it has kept since it appeared, or for a while after it last
+  // changed: a picture in motion (a pulsing button, a page sliding in) keeps its one raster
+  // and is not made again at every size it passes through.
+  const auto seen = drawn_.find(path);
+  if (seen == drawn_.end()) return plan;
+  const DrawnSize& last = seen->second.first.frame == frame_ ? seen->second.second : seen->second.first;
+  if (last.frame + 1 != frame_ || last.w != dw || last.h != dh || last.x != static_cast<int>(std::lround(px.x0)) ||
+      (last.since != last.firstSeen && frame_ - last.since < kSteadyFrames))
+    return plan;
+  // Drawn larger in the same shape: made at that size, as SDL_image makes it (its scale
+  // is the smaller of the two sides'), and never wider or taller than the window.
+  const double s = std::min(dw / static_cast<double>(info->size.x), dh / static_cast<double>(info->size.y));
+  const bool sameShape = std::ceil(info->size.x * s - 1e-6) == dw && std::ceil(info->size.y * s - 1e-6) == dh;
+  if (dw > plan.w && dh > plan.h && sameShape && dw <= width_ && dh <= height_) {
+    plan.w = dw;
+    plan.h = dh;
+    plan.plain = false;
+  }
+  plan.c1 = plan.w;
+  // Reaching past the window's sides: the columns that show, and one more on each side for
+  // the smoothing at the edge.
+  if (px.x0 < 0 || px.x1 > static_cast<float>(width_)) {
+    const float perColumn = (px.x1 - px.x0) / static_cast<float>(plan.w);
+    const int c0 = std::max(0, static_cast<int>(std::floor(-px.x0 / perColumn)) - 1);
+    const int c1 = std::min(plan.w, static_cast<int>(std::ceil((static_cast<float>(width_) - px.x0) / perColumn)) + 1);
+    if (c1 > c0 && (c1 - c0) * 4 <= plan.w * 3) {
+      plan.c0 = c0;
+      plan.c1 = c1;
+      plan.plain = false;
+    }
+  }
+  // Large art stays with the plain path, which makes it on the art thread.
+  if (plan.plain || static_cast<int64_t>(plan.c1 - plan.c0) * plan.h * 4 >= static_cast<int64_t>(width_) * height_) {
+    plan.plain = true;
+    plan.key = path;
+    return plan;
+  }
+  plan.key = path + '\x1f' + std::to_string(plan.w) + "x" + std::to_string(plan.h) + ":" + std::to_string(plan.c0) +
+             "-" + std::to_string(plan.c1);
+  return plan;
+}
+
+SDL_Texture* SdlRenderer::plannedSprite(const std::string& path, const SpritePlan& plan) {
+  SpriteTexture& entry = sprites_[plan.key];
+  entry.lastUsed = frame_;
+  if (entry.failed) return nullptr;
+  if (entry.texture) return entry.texture;
+  const engine::SpriteInfo* info = resources_.sprite(path);
+  if (!info) return nullptr;
+  std::ifstream in(info->file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SDL_Surface* surface = rasteriseSvgColumns(text, plan.w, plan.h, plan.c0, plan.c1);
+  entry.texture = surface ? surfaceTexture(surface) : nullptr;
+  if (!entry.texture) {
+    entry.failed = true;  // drawn plain from now on
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  entry.scale = scale_;
+  // The plain picture (and its stretched copy) is not held beside this one unless another
+  // image still draws it this frame.
+  if (auto it = sprites_.find(path); it != sprites_.end() && it->second.texture && it->second.lastUsed != frame_)
+    dropSprite(path);
+  return entry.texture;
+}
+
+void SdlRenderer::dropPlanned(const std::string& path) {
+  const std::string prefix = path + '\x1f';
+  std::vector<std::string> idle;
+  for (auto it = sprites_.lower_bound(prefix); it != sprites_.end() && it->first.starts_with(prefix); ++it)
+    if (it->second.texture && it->second.lastUsed != frame_) idle.push_back(it->first);
+  for (const std::string& key : idle) dropSprite(key);
+}
+
+void SdlRenderer::noteDrawnSize(const std::string& path, int w, int h, int x) {
+  auto& [last, before] = drawn_[path];
+  if (last.frame != frame_) {
+    before = last;
+    const bool drawnBefore = before.frame != 0 && before.frame + 1 == frame_;
+    const bool same = drawnBefore && before.w == w && before.h == h && before.x == x && w > 0;
+    last = {frame_, w, h, x, same ? before.since : frame_, drawnBefore ? before.firstSeen : frame_};
+  } else if (last.w != w || last.h != h || last.x != x) {
+    // At several sizes or places: none of them is made for.
+    last = {frame_, 0, 0, 0, frame_, std::min(last.firstSeen, frame_ - 1)};
+  }
 }
 
 void SdlRenderer::makeRoomFor(const std::vector<std::string>& wanted) {
@@ -328,7 +451,8 @@ void SdlRenderer::makeRoomFor(const std::vector<std::string>& wanted) {
       }
     }
     if (pendingArt_.count(path)) continue;  // counted with the art on its way
-    if (const engine::SpriteInfo* info = resources_.sprite(path))
+    // A planned picture is counted at its whole sprite's size: a little more than it holds.
+    if (const engine::SpriteInfo* info = resources_.sprite(path.substr(0, path.find('\x1f'))))
       coming += 4 * static_cast<int64_t>(std::lround(info->size.x * scale_)) * std::lround(info->size.y * scale_);
   }
   if (coming == 0) return;
@@ -597,6 +721,7 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
   }
+  dropPlanned(path);
   if (!info) info = resources_.sprite(path);
   if (!info) {
     entry.failed = true;

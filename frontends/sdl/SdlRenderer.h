@@ -10,6 +10,9 @@
 // sprite or text texture not drawn for a while is freed (made again, from disk, if needed).
 // Each frame first walks the scene for the pictures it will draw, so the art of a screen left
 // behind is freed before the next screen's is made; a label off the window gets no texture.
+// A picture held steady larger than its raster is made at its drawn size (one picture, not
+// a raster and a stretched copy), and of one reaching past the window's sides (the bars)
+// only the columns that show are made.
 // Full-window art that is not on disk yet is rasterised on another thread: the first frame
 // does not wait for it, and the picture appears a few frames later.
 // With a cache folder, rasterised sprites are also kept on disk (SpriteDiskCache). On SDL's
@@ -73,6 +76,8 @@ class SdlRenderer {
   /// Textures alive now (for the log and tests of caching).
   size_t spriteTextureCount() const { return sprites_.size(); }
   size_t textTextureCount() const { return texts_.size(); }
+  /// Bytes of pixels held by sprite textures and their stretched copies.
+  int64_t spriteBytes() const;
 
  private:
   struct Batch {
@@ -99,6 +104,17 @@ class SdlRenderer {
     SDL_Texture* texture = nullptr;  ///< null until it has been asked for on two frames running
     uint64_t lastUsed = 0;
   };
+  /// A node's rectangle in its own space (left, bottom, right, top).
+  struct NodeRect {
+    float l, b, r, t;
+  };
+  /// The pixel size and left edge a sprite was drawn at on one frame (0 x 0 when at several).
+  struct DrawnSize {
+    uint64_t frame = 0;
+    int w = 0, h = 0, x = 0;
+    uint64_t since = 0;      ///< first frame of the run of frames at this size and place
+    uint64_t firstSeen = 0;  ///< first frame of the run of frames it was drawn in at all
+  };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;   ///< the laid-out text, in pixels
@@ -122,6 +138,24 @@ class SdlRenderer {
   void addQuad(SDL_Texture* texture, const engine::Affine2D& m, engine::Vec2 p0, engine::Vec2 p1, engine::Vec2 uv0,
                engine::Vec2 uv1, engine::Color color, bool clipped, const SDL_Rect& clip);
   SDL_Texture* sprite(const std::string& path);
+  /// How one image's SVG sprite is rasterised: the whole picture at `w` x `h` pixels, of
+  /// which only columns `c0` to `c1` are made; its texture is kept under `key`.
+  struct SpritePlan {
+    std::string key;
+    int w = 0, h = 0, c0 = 0, c1 = 0;
+    bool plain = true;  ///< the sprite as every other image draws it
+  };
+  /// The plan for an image of `path` filling `rect` under `m`: a picture drawn larger than
+  /// its raster on this frame and the last is made at the drawn size (one picture, not a
+  /// raster and a stretched copy); of one reaching past the window's sides only the columns
+  /// that show are made.
+  SpritePlan planSprite(const std::string& path, const engine::Affine2D& m, const NodeRect& rect, float fill) const;
+  /// The texture of a plan that is not plain; null when it cannot be made (drawn plain then).
+  SDL_Texture* plannedSprite(const std::string& path, const SpritePlan& plan);
+  /// Frees the planned pictures of `path` this frame does not draw: it is drawn plain again.
+  void dropPlanned(const std::string& path);
+  /// Notes the pixel size and left edge an image of `path` is drawn at this frame.
+  void noteDrawnSize(const std::string& path, int w, int h, int x);
   /// Frees the least recently drawn sprites while they hold more than the budget.
   void keepWithinBudget();
   /// The sprites the walk from `node` would draw this frame, in drawing order.
@@ -150,10 +184,6 @@ class SdlRenderer {
   SDL_Texture* softDot();
   const TextTexture* text(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
   static std::string textKey(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
-  /// A node's rectangle in its own space (left, bottom, right, top).
-  struct NodeRect {
-    float l, b, r, t;
-  };
   /// Whether the text laid out in `rect` under `m` may show any pixel: its texture's size when
   /// it is made, else a generous bound from the font, so a label off the window is never made.
   bool textMayShow(const std::string& s, int pixelSize, bool bold, int wrapPixels, engine::TextAlign align,
@@ -178,6 +208,7 @@ class SdlRenderer {
   std::map<SDL_Texture*, bool> opaque_;  ///< sprite textures with no see-through pixel
   std::map<std::tuple<SDL_Texture*, int, int>, Stretched> stretched_;
   std::map<std::string, TextTexture> texts_;
+  std::map<std::string, std::pair<DrawnSize, DrawnSize>> drawn_;  ///< per sprite: the last frame, the one before
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
   SDL_Texture* softDot_ = nullptr;
   bool fontMissingLogged_ = false;
