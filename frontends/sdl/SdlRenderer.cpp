@@ -112,6 +112,15 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
   return r;
 }
 
+// A scroll view (upright) narrows what its children may draw to the pixel bounds of its rect.
+void narrowClip(const engine::Affine2D& world, float l, float b, float r, float t, bool& clipped, SDL_Rect& clip) {
+  const Bounds px = boundsOf(world, {l, b}, {r, t});
+  const SDL_Rect own{static_cast<int>(std::floor(px.x0)), static_cast<int>(std::floor(px.y0)),
+                     static_cast<int>(std::ceil(px.x1 - px.x0)), static_cast<int>(std::ceil(px.y1 - px.y0))};
+  clip = clipped ? intersect(clip, own) : own;
+  clipped = true;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, engine::Resources& resources)
@@ -224,14 +233,7 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
   float l, b, r, t;
   node.localRect(l, b, r, t);
 
-  if (clipsChildren(node)) {
-    // Scroll views are upright; clip to the pixel bounds of their rect.
-    const Bounds px = boundsOf(world, {l, b}, {r, t});
-    const SDL_Rect own{static_cast<int>(std::floor(px.x0)), static_cast<int>(std::floor(px.y0)),
-                       static_cast<int>(std::ceil(px.x1 - px.x0)), static_cast<int>(std::ceil(px.y1 - px.y0))};
-    clip = clipped ? intersect(clip, own) : own;
-    clipped = true;
-  }
+  if (clipsChildren(node)) narrowClip(world, l, b, r, t, clipped, clip);
 
   engine::Color color = node.color();
   if (const auto* button = node.getComponent<engine::Button>(); button && button->pressed() && button->interactable()) {
@@ -314,13 +316,7 @@ void SdlRenderer::collectSprites(const engine::Node& node, const engine::Affine2
   const engine::Affine2D world = parentWorld * node.localMatrix();
   float l, b, r, t;
   node.localRect(l, b, r, t);
-  if (clipsChildren(node)) {
-    const Bounds px = boundsOf(world, {l, b}, {r, t});
-    const SDL_Rect own{static_cast<int>(std::floor(px.x0)), static_cast<int>(std::floor(px.y0)),
-                       static_cast<int>(std::ceil(px.x1 - px.x0)), static_cast<int>(std::ceil(px.y1 - px.y0))};
-    clip = clipped ? intersect(clip, own) : own;
-    clipped = true;
-  }
+  if (clipsChildren(node)) narrowClip(world, l, b, r, t, clipped, clip);
   if (const auto* image = node.getComponent<engine::Image>();
       image && image->enabled() && node.color().a > 0 && !image->sprite().empty()) {
     const float fill = image->fillAmount();
