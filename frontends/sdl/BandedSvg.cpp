@@ -1,7 +1,7 @@
 #include "frontends/sdl/BandedSvg.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <SDL_image.h>  // its version: which SVG calls it has
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "frontends/sdl/ImageLibrary.h"
 
 namespace frontend {
 namespace {
@@ -149,7 +151,7 @@ SDL_Surface* rasteriseSvgInBands(const std::string& svg, int w, int h, const std
     SDL_Surface* band = nullptr;
     if (text)
       if (SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()))) {
-        band = IMG_LoadSizedSVG_RW(rw, w, rows);
+        band = image::loadSizedSvg(rw, w, rows);
         SDL_RWclose(rw);
       }
     if (!whole && band) whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, band->format->format);
@@ -184,7 +186,7 @@ SDL_Surface* rasteriseSvgColumns(const std::string& svg, int w, int h, int c0, i
   if (!text) return nullptr;
   SDL_Surface* made = nullptr;
   if (SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()))) {
-    made = IMG_LoadSizedSVG_RW(rw, c1 - c0, h);
+    made = image::loadSizedSvg(rw, c1 - c0, h);
     SDL_RWclose(rw);
   }
   if (!made || (made->w == c1 - c0 && made->h == h)) return made;

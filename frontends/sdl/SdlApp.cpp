@@ -1,7 +1,6 @@
 #include "frontends/sdl/SdlApp.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "frontends/sdl/FontLookup.h"
+#include "frontends/sdl/ImageLibrary.h"
 #include "frontends/sdl/Prerender.h"
 #include "frontends/sdl/SdlRenderer.h"
 
@@ -133,14 +133,13 @@ SdlVideo::SdlVideo(bool offscreen) {
     return;
   }
   driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
-  IMG_Init(IMG_INIT_PNG);
   if (TTF_Init() != 0) engine::logWarn(std::string("text is off: ") + TTF_GetError());
 }
 
 SdlVideo::~SdlVideo() {
   if (!ok_) return;
   TTF_Quit();
-  IMG_Quit();
+  image::quit();
   // Not SDL_Quit(): that would also stop the sound system, which waits up to 100 ms on its
   // sound-card watcher; the process is ending and the system lets go of the rest.
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -621,8 +620,8 @@ class FrameGrabber {
     } else {
       SDL_RenderPresent(renderer_);
     }
-    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
-      engine::logError("cannot write " + file + ": " + IMG_GetError());
+    if (!image::savePng(surface_, file.c_str())) {
+      engine::logError("cannot write " + file + ": " + SDL_GetError());
       return false;
     }
     engine::logInfo("screenshot " + file + " (" + std::to_string(w_) + "x" + std::to_string(h_) + ")");

@@ -2,8 +2,9 @@
 
 #include "frontends/sdl/BandedSvg.h"
 #include "frontends/sdl/FontLookup.h"
+#include "frontends/sdl/ImageLibrary.h"
 
-#include <SDL_image.h>
+#include <SDL_image.h>  // its version: which SVG calls it has
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -732,12 +733,12 @@ SDL_Texture* SdlRenderer::sprite(const std::string& path) {
     entry.texture = svgTexture(path, *info, w, h, waiting, loaded);
     if (waiting) return nullptr;  // drawn once it is made; the frame goes on without it
   } else {
-    SDL_Surface* surface = IMG_Load(info->file.string().c_str());
+    SDL_Surface* surface = image::load(info->file.string().c_str());
     loaded = surface != nullptr;
     if (surface) entry.texture = surfaceTexture(surface);
   }
   if (!loaded) {
-    engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + IMG_GetError() + ")");
+    engine::logWarn("sprite \"" + path + "\": cannot load " + info->file.string() + " (" + SDL_GetError() + ")");
     entry.failed = true;
     return nullptr;
   }
@@ -950,14 +951,14 @@ SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, in
     if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
 #if defined(SDL_IMAGE_VERSION_ATLEAST)
 #if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
-      surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      surface = image::loadSizedSvg(rw, w, h);
 #define TARNVALE_SIZED_SVG 1
 #endif
 #endif
 #if !defined(TARNVALE_SIZED_SVG)
       // Older SDL_image (before 2.6) rasterises SVG at its declared size only; the
       // renderer then scales the texture, a little softer on large windows.
-      surface = IMG_LoadTyped_RW(rw, 0, "SVG");
+      surface = image::loadSvg(rw);
 #endif
       SDL_RWclose(rw);
     }

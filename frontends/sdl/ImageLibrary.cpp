@@ -1,0 +1,139 @@
+#include "frontends/sdl/ImageLibrary.h"
+
+#include <SDL_image.h>
+
+#include <atomic>
+#include <string>
+
+#include "engine/core/Log.h"
+
+#if defined(TARNVALE_IMAGE_AT_RUN_TIME)
+#include <dlfcn.h>
+#endif
+
+namespace frontend::image {
+
+#if defined(SDL_IMAGE_VERSION_ATLEAST)
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+#define TARNVALE_SIZED_SVG 1
+#endif
+#endif
+
+namespace {
+
+struct Api {
+  decltype(&IMG_Init) init = nullptr;
+  decltype(&IMG_Quit) quit = nullptr;
+  decltype(&IMG_Load) load = nullptr;
+  decltype(&IMG_LoadTyped_RW) loadTyped = nullptr;
+  decltype(&IMG_SavePNG) savePng = nullptr;
+#if defined(TARNVALE_SIZED_SVG)
+  decltype(&IMG_LoadSizedSVG_RW) loadSizedSvg = nullptr;
+#endif
+};
+
+std::atomic<bool> g_loaded{false};
+
+#if defined(TARNVALE_IMAGE_AT_RUN_TIME)
+// Looked up once, from whichever thread needs a picture first; kept to the end.
+const Api* api(std::string& why) {
+  static std::string problem;
+  static const Api* loaded = []() -> const Api* {
+    void* lib = nullptr;
+    for (const char* name : {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.so", "libSDL2_image.so"})
+      if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+    if (!lib) {
+      const char* e = dlerror();
+      problem = std::string("the picture library SDL_image cannot be loaded: ") + (e ? e : "not found");
+      engine::logError(problem + "; pictures that are not kept on disk cannot be drawn");
+      return nullptr;
+    }
+    static Api a;
+    bool complete = true;
+    auto bind = [lib, &complete](auto& fn, const char* symbol) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+      if (!fn) complete = false;
+    };
+    bind(a.init, "IMG_Init");
+    bind(a.quit, "IMG_Quit");
+    bind(a.load, "IMG_Load");
+    bind(a.loadTyped, "IMG_LoadTyped_RW");
+    bind(a.savePng, "IMG_SavePNG");
+#if defined(TARNVALE_SIZED_SVG)
+    bind(a.loadSizedSvg, "IMG_LoadSizedSVG_RW");
+#endif
+    if (!complete) {
+      problem = "the picture library SDL_image lacks a function the game draws with";
+      engine::logError(problem);
+      return nullptr;
+    }
+    a.init(IMG_INIT_PNG);
+    g_loaded = true;
+    return &a;
+  }();
+  why = problem;
+  return loaded;
+}
+#else
+const Api* api(std::string&) {
+  static const Api* loaded = [] {
+    static Api a;
+    a.init = &IMG_Init;
+    a.quit = &IMG_Quit;
+    a.load = &IMG_Load;
+    a.loadTyped = &IMG_LoadTyped_RW;
+    a.savePng = &IMG_SavePNG;
+#if defined(TARNVALE_SIZED_SVG)
+    a.loadSizedSvg = &IMG_LoadSizedSVG_RW;
+#endif
+    a.init(IMG_INIT_PNG);
+    g_loaded = true;
+    return &a;
+  }();
+  return loaded;
+}
+#endif
+
+// The decoder, or nullptr with its reason set as SDL's error for the caller's message.
+const Api* ready() {
+  std::string why;
+  const Api* a = api(why);
+  if (!a) SDL_SetError("%s", why.c_str());
+  return a;
+}
+
+}  // namespace
+
+SDL_Surface* loadSizedSvg(SDL_RWops* rw, int w, int h) {
+#if defined(TARNVALE_SIZED_SVG)
+  const Api* a = ready();
+  return a ? a->loadSizedSvg(rw, w, h) : nullptr;
+#else
+  (void)rw, (void)w, (void)h;
+  SDL_SetError("this SDL_image draws SVG at its own size only");
+  return nullptr;
+#endif
+}
+
+SDL_Surface* loadSvg(SDL_RWops* rw) {
+  const Api* a = ready();
+  return a ? a->loadTyped(rw, 0, "SVG") : nullptr;
+}
+
+SDL_Surface* load(const char* file) {
+  const Api* a = ready();
+  return a ? a->load(file) : nullptr;
+}
+
+bool savePng(SDL_Surface* surface, const char* file) {
+  const Api* a = ready();
+  return a && a->savePng(surface, file) == 0;
+}
+
+void quit() {
+  if (!g_loaded) return;
+  std::string why;
+  if (const Api* a = api(why)) a->quit();
+}
+
+}  // namespace frontend::image
