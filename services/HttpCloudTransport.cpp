@@ -1,7 +1,6 @@
 #include "services/HttpCloudTransport.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/RuntimeLibrary.h"
 
 namespace tarnvale {
 
@@ -34,31 +34,19 @@ namespace {
 const CurlApi* loadCurl(std::string* why) {
   static std::string problem;
   static const CurlApi* loaded = []() -> const CurlApi* {
-    void* lib = nullptr;
-    for (const char* name : {"libcurl.so.4", "libcurl.so"})
-      if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-    if (!lib) {
-      const char* e = dlerror();
-      problem = std::string("the HTTP library libcurl cannot be loaded: ") + (e ? e : "not found");
-      return nullptr;
-    }
+    static engine::RuntimeLibrary lib("the HTTP library libcurl", {"libcurl.so.4", "libcurl.so"});
     static CurlApi c;
-    bool complete = true;
-    auto bind = [lib, &complete](auto& fn, const char* symbol) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-      if (!fn) complete = false;
-    };
-    bind(c.global_init, "curl_global_init");
-    bind(c.easy_init, "curl_easy_init");
-    bind(c.easy_setopt, "curl_easy_setopt");
-    bind(c.easy_perform, "curl_easy_perform");
-    bind(c.easy_getinfo, "curl_easy_getinfo");
-    bind(c.easy_cleanup, "curl_easy_cleanup");
-    bind(c.easy_strerror, "curl_easy_strerror");
-    bind(c.slist_append, "curl_slist_append");
-    bind(c.slist_free_all, "curl_slist_free_all");
-    if (!complete) {
-      problem = "the HTTP library libcurl lacks a function the game needs";
+    lib.bind(c.global_init, "curl_global_init");
+    lib.bind(c.easy_init, "curl_easy_init");
+    lib.bind(c.easy_setopt, "curl_easy_setopt");
+    lib.bind(c.easy_perform, "curl_easy_perform");
+    lib.bind(c.easy_getinfo, "curl_easy_getinfo");
+    lib.bind(c.easy_cleanup, "curl_easy_cleanup");
+    lib.bind(c.easy_strerror, "curl_easy_strerror");
+    lib.bind(c.slist_append, "curl_slist_append");
+    lib.bind(c.slist_free_all, "curl_slist_free_all");
+    if (!lib.ok()) {
+      problem = lib.why();
       return nullptr;
     }
     c.global_init(CURL_GLOBAL_DEFAULT);

@@ -6,10 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-
-#if defined(TARNVALE_IMAGE_AT_RUN_TIME)
-#include <dlfcn.h>
-#endif
+#include "engine/platform/RuntimeLibrary.h"
 
 namespace frontend::image {
 
@@ -39,32 +36,20 @@ std::atomic<bool> g_loaded{false};
 const Api* api(std::string& why) {
   static std::string problem;
   static const Api* loaded = []() -> const Api* {
-    void* lib = nullptr;
-    for (const char* name : {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.so", "libSDL2_image.so"})
-      if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-    if (!lib) {
-      const char* e = dlerror();
-      problem = std::string("the picture library SDL_image cannot be loaded: ") + (e ? e : "not found");
-      engine::logError(problem + "; pictures that are not kept on disk cannot be drawn");
-      return nullptr;
-    }
+    static engine::RuntimeLibrary lib("the picture library SDL_image",
+                                      {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.so", "libSDL2_image.so"});
     static Api a;
-    bool complete = true;
-    auto bind = [lib, &complete](auto& fn, const char* symbol) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-      if (!fn) complete = false;
-    };
-    bind(a.init, "IMG_Init");
-    bind(a.quit, "IMG_Quit");
-    bind(a.load, "IMG_Load");
-    bind(a.loadTyped, "IMG_LoadTyped_RW");
-    bind(a.savePng, "IMG_SavePNG");
+    lib.bind(a.init, "IMG_Init");
+    lib.bind(a.quit, "IMG_Quit");
+    lib.bind(a.load, "IMG_Load");
+    lib.bind(a.loadTyped, "IMG_LoadTyped_RW");
+    lib.bind(a.savePng, "IMG_SavePNG");
 #if defined(TARNVALE_SIZED_SVG)
-    bind(a.loadSizedSvg, "IMG_LoadSizedSVG_RW");
+    lib.bind(a.loadSizedSvg, "IMG_LoadSizedSVG_RW");
 #endif
-    if (!complete) {
-      problem = "the picture library SDL_image lacks a function the game draws with";
-      engine::logError(problem);
+    if (!lib.ok()) {
+      problem = lib.why();
+      engine::logError(problem + "; pictures that are not kept on disk cannot be drawn");
       return nullptr;
     }
     a.init(IMG_INIT_PNG);
