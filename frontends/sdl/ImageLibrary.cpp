@@ -32,8 +32,9 @@ struct Api {
 std::atomic<bool> g_loaded{false};
 
 #if defined(TARNVALE_IMAGE_AT_RUN_TIME)
-// Looked up once, from whichever thread needs a picture first; kept to the end.
-const Api* api(std::string& why) {
+// Looked up once, from whichever thread needs a picture first; kept to the end. Without it,
+// the reason is SDL's error for the caller's message.
+const Api* api() {
   static std::string problem;
   static const Api* loaded = []() -> const Api* {
     static engine::RuntimeLibrary lib("the picture library SDL_image",
@@ -56,11 +57,11 @@ const Api* api(std::string& why) {
     g_loaded = true;
     return &a;
   }();
-  why = problem;
+  if (!loaded) SDL_SetError("%s", problem.c_str());
   return loaded;
 }
 #else
-const Api* api(std::string&) {
+const Api* api() {
   static const Api* loaded = [] {
     static Api a;
     a.init = &IMG_Init;
@@ -79,19 +80,11 @@ const Api* api(std::string&) {
 }
 #endif
 
-// The decoder, or nullptr with its reason set as SDL's error for the caller's message.
-const Api* ready() {
-  std::string why;
-  const Api* a = api(why);
-  if (!a) SDL_SetError("%s", why.c_str());
-  return a;
-}
-
 }  // namespace
 
 SDL_Surface* loadSizedSvg(SDL_RWops* rw, int w, int h) {
 #if defined(TARNVALE_SIZED_SVG)
-  const Api* a = ready();
+  const Api* a = api();
   return a ? a->loadSizedSvg(rw, w, h) : nullptr;
 #else
   (void)rw, (void)w, (void)h;
@@ -101,24 +94,22 @@ SDL_Surface* loadSizedSvg(SDL_RWops* rw, int w, int h) {
 }
 
 SDL_Surface* loadSvg(SDL_RWops* rw) {
-  const Api* a = ready();
+  const Api* a = api();
   return a ? a->loadTyped(rw, 0, "SVG") : nullptr;
 }
 
 SDL_Surface* load(const char* file) {
-  const Api* a = ready();
+  const Api* a = api();
   return a ? a->load(file) : nullptr;
 }
 
 bool savePng(SDL_Surface* surface, const char* file) {
-  const Api* a = ready();
+  const Api* a = api();
   return a && a->savePng(surface, file) == 0;
 }
 
 void quit() {
-  if (!g_loaded) return;
-  std::string why;
-  if (const Api* a = api(why)) a->quit();
+  if (g_loaded) api()->quit();
 }
 
 }  // namespace frontend::image
