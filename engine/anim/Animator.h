@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Animator : public Component {
+class Animator final : public Component {
  public:
   /// Adds a clip, replacing one of the same name.
   void addClip(AnimationClip clip);

@@ -58,7 +58,7 @@ struct Particle {
   Color color;     ///< current
 };
 
-class ParticleEmitter : public Component {
+class ParticleEmitter final : public Component {
  public:
   ParticleEmitter(ParticleSettings settings, uint64_t seed, std::string effect = {});
 

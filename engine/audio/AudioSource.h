@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
  public:
   void setClip(AudioClip clip) { clip_ = std::move(clip); }
   const AudioClip& clip() const { return clip_; }

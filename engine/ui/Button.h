@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Button : public Component, public PointerHandler {
+class Button final : public Component, public PointerHandler {
  public:
   /// A button that is not interactable still catches its taps but does nothing with them.
   void setInteractable(bool on) { interactable_ = on; }

@@ -11,7 +11,7 @@ namespace engine {
 
 struct SpriteInfo;
 
-class Image : public Component {
+class Image final : public Component {
  public:
   Image() = default;
   explicit Image(std::string sprite) : sprite_(std::move(sprite)) {}

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class InputBlocker : public Component {
+class InputBlocker final : public Component {
  public:
   /// Catch every point on screen, whatever the node's rect (wide screens show more than
   /// 720 points across).

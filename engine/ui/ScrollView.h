@@ -15,7 +15,7 @@ namespace engine {
 
 enum class ScrollAxis { Horizontal, Vertical };
 
-class ScrollView : public Component, public DragHandler {
+class ScrollView final : public Component, public DragHandler {
  public:
   explicit ScrollView(ScrollAxis axis = ScrollAxis::Horizontal) : axis_(axis) {}
 

@@ -11,7 +11,7 @@ namespace engine {
 
 enum class TextAlign { Left, Center, Right };
 
-class Text : public Component {
+class Text final : public Component {
  public:
   explicit Text(std::string text = {}, int fontSize = 32) : text_(std::move(text)), fontSize_(fontSize) {}
 

@@ -207,6 +207,7 @@ uint64_t SdlRenderer::prepare(const engine::World& world, int width, int height)
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
+  std::erase_if(textSizes_, [this](auto& entry) { return frame_ - entry.second.lastUsed > kTextKeepFrames; });
   // Art that arrived for a picture no longer on screen is dropped: nothing waits for it.
   for (auto it = pendingArt_.begin(); it != pendingArt_.end();) {
     PendingArt& art = it->second;
@@ -484,10 +485,14 @@ int64_t SdlRenderer::dropSprite(const std::string& path) {
 bool SdlRenderer::textMayShow(const std::string& s, int pixelSize, bool bold, int wrapPixels, engine::TextAlign align,
                               const engine::Affine2D& m, const NodeRect& rect, bool clipped, const SDL_Rect& clip) {
   int w = 0, h = 0;
-  if (const auto it = texts_.find(textKey(s, pixelSize, bold, wrapPixels, static_cast<int>(align)));
-      it != texts_.end()) {
+  const std::string key = textKey(s, pixelSize, bold, wrapPixels, static_cast<int>(align));
+  if (const auto it = texts_.find(key); it != texts_.end()) {
     w = it->second.width;
     h = it->second.height;
+  } else if (const auto sized = textSizes_.find(key); sized != textSizes_.end()) {
+    sized->second.lastUsed = frame_;
+    w = sized->second.width;
+    h = sized->second.height;
   } else {
     TTF_Font* f = font(pixelSize, bold);
     // Without a size, text() is left to make (or fail to make) the texture as before.
@@ -499,6 +504,7 @@ bool SdlRenderer::textMayShow(const std::string& s, int pixelSize, bool bold, in
       w = std::min(w, wrapPixels);
       h = lines * TTF_FontLineSkip(f);
     }
+    textSizes_[key] = TextSize{w, h, frame_};
   }
   // A margin of one letter on every side: even digits and substituted forms run a little wider.
   const float cw = static_cast<float>(w) / scale_, ch = static_cast<float>(h) / scale_;

@@ -121,6 +121,12 @@ class SdlRenderer {
     int inkX = 0, inkWidth = 0;  ///< the columns the texture holds (the rest is clear)
     uint64_t lastUsed = 0;
   };
+  /// The laid-out size of a text kept off the window (it has no texture), so that telling
+  /// whether it shows costs no text layout on the frames after the first.
+  struct TextSize {
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+  };
 
   void visit(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped, SDL_Rect clip);
   void drawBatchAsCopies(const Batch& b, int firstQuad);
@@ -208,6 +214,7 @@ class SdlRenderer {
   std::map<SDL_Texture*, bool> opaque_;  ///< sprite textures with no see-through pixel
   std::map<std::tuple<SDL_Texture*, int, int>, Stretched> stretched_;
   std::map<std::string, TextTexture> texts_;
+  std::map<std::string, TextSize> textSizes_;
   std::map<std::string, std::pair<DrawnSize, DrawnSize>> drawn_;  ///< per sprite: the last frame, the one before
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
   SDL_Texture* softDot_ = nullptr;
