@@ -220,7 +220,10 @@ class WindowLoop {
         const uint64_t hash = renderer_.prepare(engine_.world(), width_, height_);
         turn.prepareCpu = lap(cpu);
         if (hash != lastHash_ || mustDraw_) {
-          renderer_.draw();
+          // A frame the window must show whole (the first, after a resize or an expose) is
+          // drawn whole; else only where it differs from the one on screen.
+          if (mustDraw_) renderer_.draw();
+          else renderer_.drawChanged();
           turn.drawCpu = lap(cpu);
           SDL_RenderPresent(sdl_);  // paced by vsync where the display has it
           turn.presentCpu = lap(cpu);

@@ -550,29 +550,210 @@ void SdlRenderer::addQuad(SDL_Texture* texture, const engine::Affine2D& m, engin
   }
 }
 
-void SdlRenderer::draw() {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  // Every pixel costs in software, and on OpenGL drawn by the CPU as much: start at the last
-  // opaque picture that fills the window (the table, a full-screen background), as nothing
-  // drawn before it would show, not even the clear.
-  size_t firstBatch = 0;
-  int firstQuad = -1;
-  for (size_t i = batches_.size(); i-- > 0 && firstQuad < 0;)
+std::pair<size_t, int> SdlRenderer::firstShown() const {
+  // Every pixel costs in software, and on OpenGL drawn by the CPU as much: drawing starts at
+  // the last opaque picture that fills the window (the table, a full-screen background), as
+  // nothing drawn before it would show, not even the clear.
+  for (size_t i = batches_.size(); i-- > 0;)
     for (int q = batches_[i].indexCount / 6; q-- > 0;)
-      if (coversWindow(batches_[i], q)) {
-        firstBatch = i;
-        firstQuad = q;
-        break;
+      if (coversWindow(batches_[i], q)) return {i, q};
+  return {0, -1};
+}
+
+void SdlRenderer::draw() {
+  const auto [firstBatch, firstQuad] = firstShown();
+  drawFrom(firstBatch, firstQuad, nullptr);
+  std::vector<ShownQuad> now;
+  listShown(firstBatch, firstQuad, now);
+  keepShown(now);
+}
+
+void SdlRenderer::drawChanged() {
+  if (!software_ || shown_.empty() || shownWidth_ != width_ || shownHeight_ != height_) {
+    draw();
+    return;
+  }
+  const auto [firstBatch, firstQuad] = firstShown();
+  std::vector<ShownQuad> now;
+  listShown(firstBatch, firstQuad, now);
+  std::vector<SDL_Rect> areas;
+  changedAreas(now, areas);
+  int64_t changed = 0;
+  for (const SDL_Rect& a : areas) changed += static_cast<int64_t>(a.w) * a.h;
+  // Past about half the window, one pass over everything costs less than a pass per part.
+  if (2 * changed > static_cast<int64_t>(width_) * height_) {
+    drawFrom(firstBatch, firstQuad, nullptr);
+  } else {
+    for (const SDL_Rect& a : areas) drawFrom(firstBatch, firstQuad, &a);
+  }
+  keepShown(now);
+}
+
+void SdlRenderer::keepShown(std::vector<ShownQuad>& now) {
+  // Drawn now, a new texture's quads are as on screen: the next frame may keep them.
+  for (ShownQuad& q : now) q.fresh = false;
+  shown_.swap(now);
+  shownWidth_ = width_;
+  shownHeight_ = height_;
+  fresh_.clear();
+}
+
+SDL_Texture* SdlRenderer::made(SDL_Texture* texture) {
+  if (texture) fresh_.push_back(texture);
+  return texture;
+}
+
+namespace {
+
+// The pixels a quad may touch: its corners' bounds, widened for the blit's rounding and the
+// smoothing at its edges.
+SDL_Rect quadBox(const SDL_Vertex* v) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  constexpr float kFar = 1 << 20;  // keeps the casts defined for art far off the window
+  const int l = static_cast<int>(std::floor(std::clamp(x0, -kFar, kFar))) - 2;
+  const int t = static_cast<int>(std::floor(std::clamp(y0, -kFar, kFar))) - 2;
+  const int r = static_cast<int>(std::ceil(std::clamp(x1, -kFar, kFar))) + 2;
+  const int b = static_cast<int>(std::ceil(std::clamp(y1, -kFar, kFar))) + 2;
+  return {l, t, r - l, b - t};
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+int64_t area(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+}  // namespace
+
+void SdlRenderer::listShown(size_t firstBatch, int firstQuad, std::vector<ShownQuad>& out) const {
+  const SDL_Rect window{0, 0, width_, height_};
+  for (size_t i = firstBatch; i < batches_.size(); ++i) {
+    const Batch& b = batches_[i];
+    const bool fresh = b.texture && std::find(fresh_.begin(), fresh_.end(), b.texture) != fresh_.end();
+    for (int q = i == firstBatch ? std::max(firstQuad, 0) : 0; q < b.indexCount / 6; ++q) {
+      const SDL_Vertex* v = vertices_.data() + indices_[static_cast<size_t>(b.firstIndex) + static_cast<size_t>(q) * 6];
+      ShownQuad s;
+      s.fresh = fresh;
+      s.hash = 1469598103934665603ULL;
+      // NOLINTNEXTLINE(bugprone-sizeof-expression): the texture pointer's own bits
+      mixHash(s.hash, &b.texture, sizeof b.texture);
+      mixHash(s.hash, &b.clipped, sizeof b.clipped);
+      if (b.clipped) mixHash(s.hash, &b.clip, sizeof b.clip);
+      mixHash(s.hash, v, 4 * sizeof(SDL_Vertex));
+      const SDL_Rect box = quadBox(v);
+      const SDL_Rect& bound = b.clipped ? b.clip : window;
+      if (!SDL_IntersectRect(&box, &bound, &s.box)) s.box = {0, 0, 0, 0};
+      out.push_back(s);
+    }
+  }
+}
+
+void SdlRenderer::changedAreas(const std::vector<ShownQuad>& now, std::vector<SDL_Rect>& out) const {
+  // Each quad of this frame is paired with the same quad of the last one (the k-th of a kind
+  // with the k-th). Quads left unpaired changed; of the paired ones, those not in the longest
+  // run kept in the same order moved in front of or behind others. Outside their pixels,
+  // every pixel is drawn by the same quads in the same order as before.
+  std::vector<std::pair<uint64_t, int>> last;
+  last.reserve(shown_.size());
+  for (size_t i = 0; i < shown_.size(); ++i) last.emplace_back(shown_[i].hash, static_cast<int>(i));
+  std::sort(last.begin(), last.end());
+  std::vector<int> pairedWith(now.size(), -1);
+  std::vector<bool> lastPaired(shown_.size(), false);
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (now[i].fresh) continue;
+    auto it = std::lower_bound(last.begin(), last.end(), std::make_pair(now[i].hash, -1));
+    while (it != last.end() && it->first == now[i].hash && it->second < 0) ++it;
+    if (it == last.end() || it->first != now[i].hash) continue;
+    pairedWith[i] = it->second;
+    lastPaired[static_cast<size_t>(it->second)] = true;
+    it->second = -1;  // taken
+  }
+  // The longest run of paired quads whose old places rise (patience sorting).
+  std::vector<int> tails, tailAt, before(now.size(), -1);
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (pairedWith[i] < 0) continue;
+    const auto pos = static_cast<size_t>(std::lower_bound(tails.begin(), tails.end(), pairedWith[i]) - tails.begin());
+    if (pos == tails.size()) {
+      tails.push_back(pairedWith[i]);
+      tailAt.push_back(static_cast<int>(i));
+    } else {
+      tails[pos] = pairedWith[i];
+      tailAt[pos] = static_cast<int>(i);
+    }
+    before[i] = pos > 0 ? tailAt[pos - 1] : -1;
+  }
+  std::vector<bool> kept(now.size(), false);
+  for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = before[static_cast<size_t>(i)])
+    kept[static_cast<size_t>(i)] = true;
+
+  std::vector<SDL_Rect> parts;
+  auto add = [&parts](const SDL_Rect& r) {
+    if (r.w > 0 && r.h > 0) parts.push_back(r);
+  };
+  for (size_t i = 0; i < now.size(); ++i)
+    if (!kept[i]) {
+      add(now[i].box);
+      if (pairedWith[i] >= 0) lastPaired[static_cast<size_t>(pairedWith[i])] = false;
+    }
+  for (size_t i = 0; i < shown_.size(); ++i)
+    if (!lastPaired[i]) add(shown_[i].box);
+
+  // A few parts at most: each costs a pass over the frame's quads.
+  constexpr size_t kMostParts = 6;
+  if (parts.size() > 4 * kMostParts) {
+    SDL_Rect all = parts.front();
+    for (const SDL_Rect& r : parts) all = unite(all, r);
+    parts.assign(1, all);
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < parts.size() && !merged; ++i)
+      for (size_t j = i + 1; j < parts.size() && !merged; ++j) {
+        const SDL_Rect u = unite(parts[i], parts[j]);
+        if (SDL_HasIntersection(&parts[i], &parts[j]) || area(u) <= area(parts[i]) + area(parts[j]) ||
+            parts.size() > kMostParts) {
+          parts[i] = u;
+          parts.erase(parts.begin() + static_cast<ptrdiff_t>(j));
+          merged = true;
+        }
       }
+  }
+  out = std::move(parts);
+}
+
+void SdlRenderer::drawFrom(size_t firstBatch, int firstQuad, const SDL_Rect* area) {
+  SDL_RenderSetClipRect(renderer_, area);
   if (firstQuad < 0) {
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-    SDL_RenderClear(renderer_);
+    if (area) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_, area);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_RenderClear(renderer_);
+    }
   }
   for (size_t i = firstBatch; i < batches_.size(); ++i) {
     const Batch& b = batches_[i];
-    SDL_RenderSetClipRect(renderer_, b.clipped ? &b.clip : nullptr);
+    SDL_Rect clip{};
+    const SDL_Rect* use = area;
+    if (b.clipped && area) {
+      if (!SDL_IntersectRect(&b.clip, area, &clip)) continue;
+      use = &clip;
+    } else if (b.clipped) {
+      use = &b.clip;
+    }
+    SDL_RenderSetClipRect(renderer_, use);
     const int from = i == firstBatch ? std::max(firstQuad, 0) : 0;
-    if (software_) drawBatchAsCopies(b, from);
+    if (software_) drawBatchAsCopies(b, from, area);
     else drawBatchAsGeometry(b, from);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -634,12 +815,16 @@ bool SdlRenderer::coversWindow(const Batch& b, int quad) const {
          static_cast<int>(y0) + static_cast<int>(y1 - y0) >= height_;
 }
 
-void SdlRenderer::drawBatchAsCopies(const Batch& b, int firstQuad) {
+void SdlRenderer::drawBatchAsCopies(const Batch& b, int firstQuad, const SDL_Rect* area) {
   int tw = 0, th = 0;
   if (b.texture) SDL_QueryTexture(b.texture, nullptr, nullptr, &tw, &th);
   for (int q = firstQuad; q < b.indexCount / 6; ++q) {
     const int* idx = indices_.data() + b.firstIndex + static_cast<ptrdiff_t>(q) * 6;
     const SDL_Vertex* v = vertices_.data() + idx[0];  // a quad's four corners: TL, TR, BR, BL
+    if (area) {
+      const SDL_Rect box = quadBox(v);
+      if (!SDL_HasIntersection(&box, area)) continue;
+    }
     const SDL_Color c = v[0].color;
     const bool oneColour = std::memcmp(&c, &v[1].color, sizeof c) == 0 && std::memcmp(&c, &v[2].color, sizeof c) == 0 &&
                            std::memcmp(&c, &v[3].color, sizeof c) == 0;
@@ -768,7 +953,7 @@ SDL_Texture* SdlRenderer::spriteTexture(SDL_Surface* surface) {
   // Streaming, so its pixels can be read back when it is stretched (the software renderer
   // locks a texture's own pixels). The pixels are converted straight into the texture: no
   // converted copy of a window-sized picture is made on the way.
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+  SDL_Texture* tex = made(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
   void* pixels = nullptr;
   int pitch = 0;
   bool ok = tex && !SDL_MUSTLOCK(surface) && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
@@ -779,7 +964,7 @@ SDL_Texture* SdlRenderer::spriteTexture(SDL_Surface* surface) {
   }
   if (!ok) {
     if (tex) SDL_DestroyTexture(tex);
-    return SDL_CreateTextureFromSurface(renderer_, surface);
+    return made(SDL_CreateTextureFromSurface(renderer_, surface));
   }
   if (opaque) opaque_[tex] = true;
   return tex;
@@ -839,7 +1024,7 @@ SDL_Texture* SdlRenderer::surfaceTexture(SDL_Surface* surface) {
   if (software_) {
     tex = spriteTexture(surface);
   } else {
-    tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    tex = made(SDL_CreateTextureFromSurface(renderer_, surface));
     if (tex && isOpaque(surface)) opaque_[tex] = true;
   }
   SDL_FreeSurface(surface);
@@ -853,8 +1038,8 @@ SDL_Texture* SdlRenderer::keptTexture(const SpriteDiskCache::Slot& slot) {
   // The software renderer blits only its own pixel order quickly (and locks a streaming
   // texture's pixels to stretch it); a GPU takes the file's order as it is.
   const Uint32 format = !software_ ? Uint32{SDL_PIXELFORMAT_RGBA32} : file.opaque() ? opaqueFormat_ : alphaFormat_;
-  SDL_Texture* tex =
-      SDL_CreateTexture(renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* tex = made(
+      SDL_CreateTexture(renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h));
   if (!tex) return nullptr;
   // A band of rows at a time: the picture is never held twice, only a band of it.
   constexpr int kBandRows = 32;
@@ -992,7 +1177,7 @@ SDL_Texture* SdlRenderer::softDot() {
       p[0] = p[1] = p[2] = 255;
       p[3] = channel(a * a);
     }
-  softDot_ = SDL_CreateTextureFromSurface(renderer_, s);
+  softDot_ = made(SDL_CreateTextureFromSurface(renderer_, s));
   SDL_FreeSurface(s);
   if (softDot_) SDL_SetTextureBlendMode(softDot_, SDL_BLENDMODE_BLEND);
   return softDot_;
@@ -1171,7 +1356,7 @@ const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixe
   SDL_Texture* tex = nullptr;
   if (SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(surface->pixels) + 4 * inkX, inkWidth,
                                                             h, 32, surface->pitch, surface->format->format)) {
-    tex = SDL_CreateTextureFromSurface(renderer_, ink);
+    tex = made(SDL_CreateTextureFromSurface(renderer_, ink));
     SDL_FreeSurface(ink);
   }
   SDL_FreeSurface(surface);

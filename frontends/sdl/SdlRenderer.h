@@ -19,7 +19,9 @@
 // software renderer, upright quads are drawn as blits (opaque art copied), which costs far
 // less than triangles; art kept on screen at another size is stretched once and copied 1:1
 // after that. On both paths whatever lies under an opaque full-window picture is not drawn
-// at all, and opaque art drawn fully opaque is copied rather than blended.
+// at all, and opaque art drawn fully opaque is copied rather than blended. On the software
+// path a frame is drawn over the last one only where the two differ (drawChanged): a card
+// sliding over a still table redraws the card's old and new places, not the window.
 #pragma once
 
 #include <atomic>
@@ -30,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -62,6 +65,10 @@ class SdlRenderer {
   uint64_t prepare(const engine::World& world, int width, int height);
   /// Clears and draws the prepared frame onto the current render target.
   void draw();
+  /// Draws the prepared frame over the last one drawn, redrawing only the parts of the target
+  /// where the two differ (software path: the target keeps its pixels between frames). The
+  /// whole frame when there was none before, the size changed, or most of it changed.
+  void drawChanged();
   /// Keeps rasterised SVG sprites in `dir` (created when needed) across launches.
   void setCacheFolder(std::filesystem::path dir) { diskCache_.setFolder(std::move(dir)); }
   /// Reads sprites the data folder does not have from the art shipped in `dir` (never written).
@@ -128,8 +135,28 @@ class SdlRenderer {
     uint64_t lastUsed = 0;
   };
 
+  /// One quad of a drawn frame, from the first that shows: what it draws and the pixels it
+  /// may touch. Two frames' quads with the same hash draw the same pixels.
+  struct ShownQuad {
+    uint64_t hash = 0;
+    SDL_Rect box{};
+    bool fresh = false;  ///< its texture was made since the last frame drawn: never the same
+  };
+
   void visit(const engine::Node& node, const engine::Affine2D& parentWorld, bool clipped, SDL_Rect clip);
-  void drawBatchAsCopies(const Batch& b, int firstQuad);
+  /// The batch and quad of the last opaque picture that fills the window (quad -1: none).
+  std::pair<size_t, int> firstShown() const;
+  /// The quads from `firstBatch`/`firstQuad` on, as drawn now.
+  void listShown(size_t firstBatch, int firstQuad, std::vector<ShownQuad>& out) const;
+  /// The parts of the target where `now` draws other pixels than the last frame drawn.
+  void changedAreas(const std::vector<ShownQuad>& now, std::vector<SDL_Rect>& out) const;
+  /// Draws from `firstBatch`/`firstQuad` on; with `area`, only inside it (cleared first).
+  void drawFrom(size_t firstBatch, int firstQuad, const SDL_Rect* area);
+  /// Notes the frame just drawn for the next drawChanged().
+  void keepShown(std::vector<ShownQuad>& now);
+  /// A texture made here: the next frame drawn treats every quad showing it as new.
+  SDL_Texture* made(SDL_Texture* texture);
+  void drawBatchAsCopies(const Batch& b, int firstQuad, const SDL_Rect* area = nullptr);
   void drawBatchAsGeometry(const Batch& b, int firstQuad);
   /// The quad from `firstVertex` shows `texture` upright at its own size on whole pixels.
   bool pixelOnPixel(SDL_Texture* texture, int firstVertex) const;
@@ -209,6 +236,9 @@ class SdlRenderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Batch> batches_;
+  std::vector<ShownQuad> shown_;  ///< the last frame drawn
+  int shownWidth_ = 0, shownHeight_ = 0;
+  std::vector<SDL_Texture*> fresh_;  ///< textures made since the last frame drawn
 
   std::map<std::string, SpriteTexture> sprites_;
   std::map<SDL_Texture*, bool> opaque_;  ///< sprite textures with no see-through pixel
