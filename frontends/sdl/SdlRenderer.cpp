@@ -608,6 +608,12 @@ namespace {
 // The pixels a quad may touch: its corners' bounds, widened for the blit's rounding and the
 // smoothing at its edges.
 SDL_Rect quadBox(const SDL_Vertex* v) {
+  // Art far off the window is held to a range the casts keep; a corner that is not a number
+  // at all could be anywhere, so the quad is taken to touch everything.
+  constexpr float kFar = 1 << 20;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(v[i].position.x) || !std::isfinite(v[i].position.y))
+      return {static_cast<int>(-kFar), static_cast<int>(-kFar), static_cast<int>(2 * kFar), static_cast<int>(2 * kFar)};
   float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
   for (int i = 1; i < 4; ++i) {
     x0 = std::min(x0, v[i].position.x);
@@ -615,7 +621,6 @@ SDL_Rect quadBox(const SDL_Vertex* v) {
     y0 = std::min(y0, v[i].position.y);
     y1 = std::max(y1, v[i].position.y);
   }
-  constexpr float kFar = 1 << 20;  // keeps the casts defined for art far off the window
   const int l = static_cast<int>(std::floor(std::clamp(x0, -kFar, kFar))) - 2;
   const int t = static_cast<int>(std::floor(std::clamp(y0, -kFar, kFar))) - 2;
   const int r = static_cast<int>(std::ceil(std::clamp(x1, -kFar, kFar))) + 2;

@@ -131,7 +131,10 @@ TEST_F(PartialRedraw, everyKindOfChangeLooksAsIfTheFrameWereDrawnWhole) {
       {"a card slides a fraction of a pixel", [](Scene& t) { t.first->setLocalPosition(-58.7f, 121.3f); }},
       {"a card fades", [](Scene& t) { t.second->setAlpha(0.45f); }},
       {"a card goes behind the other", [](Scene& t) { t.second->setSiblingIndex(1); }},
-      {"a card turns", [](Scene& t) { t.first->setLocalEuler({0, 0, 25}); }},
+      {"a card turns",
+       [](Scene& t) {
+         t.first->setLocalEuler({0, 0, 25});
+       }},
       {"a card grows", [](Scene& t) { t.second->setLocalScale(1.3f); }},
       {"a card is hidden", [](Scene& t) { t.first->setActive(false); }},
       {"a card comes back", [](Scene& t) { t.first->setActive(true); }},
