@@ -110,6 +110,10 @@ std::unique_ptr<JsonStore> openSqliteStore(const std::string& file, std::string*
     return nullptr;
   }
   sqlite3_busy_timeout(db, 5000);
+  // Closing leaves the write-ahead log for the next open to take up instead of copying it into
+  // the database file first: every write in it is on disk already (synchronous = FULL), and a
+  // game being closed does not wait on that copy.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   const char* schema =
       "PRAGMA journal_mode = WAL;"
       "PRAGMA synchronous = FULL;"
