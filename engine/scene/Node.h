@@ -193,7 +193,7 @@ class Node {
   T* getComponent() const {
     for (const auto& c : components_) {
       if constexpr (std::is_final_v<T>) {
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        if (isExactly<T>(*c)) return static_cast<T*>(c.get());
       } else if (auto* t = dynamic_cast<T*>(c.get())) {
         return t;
       }
@@ -218,6 +218,11 @@ class Node {
 
  private:
   friend class World;
+  // The component's own type is T (read where Component is a whole type: at the caller's).
+  template <class T, class C>
+  static bool isExactly(const C& component) {
+    return typeid(component) == typeid(T);
+  }
   friend class TweenManager;
   void attach(std::unique_ptr<Component> component);
   void detachFromParent();
