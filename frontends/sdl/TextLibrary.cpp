@@ -109,8 +109,11 @@ _TTF_Font* openFont(const char* file, int pixelSize) {
   return f;
 }
 
-// A face exists only once the drawer is loaded, so the calls that take one find it there.
-void closeFont(_TTF_Font* font) { api()->closeFont(font); }
+// A face exists only once the drawer is loaded, so the calls that take one find it there; a
+// face that could not be opened is kept as none, and closing none does nothing.
+void closeFont(_TTF_Font* font) {
+  if (font) api()->closeFont(font);
+}
 
 bool size(_TTF_Font* font, const char* utf8, int* w, int* h) { return api()->size(font, utf8, w, h) == 0; }
 

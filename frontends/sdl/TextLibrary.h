@@ -21,6 +21,7 @@ bool load();
 /// A face read from `file` at `pixelSize`, with light hinting; nullptr (reason in
 /// SDL_GetError) when it cannot be opened or the drawer is missing.
 _TTF_Font* openFont(const char* file, int pixelSize);
+/// Closes a face; none (nullptr) is left alone.
 void closeFont(_TTF_Font* font);
 
 /// The size of one line of `utf8`; false when it cannot be measured.
