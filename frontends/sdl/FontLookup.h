@@ -1,7 +1,8 @@
 // Finds the game's typefaces on this system through fontconfig: the rounded display face
 // for headings, counters and buttons, and a plain sans for running text. Nothing here
 // knows a file path; a missing face falls back to the system's own match, said once.
-// Depends on fontconfig only.
+// fontconfig is loaded by the first lookup where the system can (see TextLibrary).
+// Depends on fontconfig and the text drawer it warms up.
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
 #include "frontends/sdl/SdlApp.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +29,7 @@
 #include "frontends/sdl/ImageLibrary.h"
 #include "frontends/sdl/Prerender.h"
 #include "frontends/sdl/SdlRenderer.h"
+#include "frontends/sdl/TextLibrary.h"
 
 namespace frontend {
 namespace {
@@ -133,12 +133,11 @@ SdlVideo::SdlVideo(bool offscreen) {
     return;
   }
   driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
-  if (TTF_Init() != 0) engine::logWarn(std::string("text is off: ") + TTF_GetError());
 }
 
 SdlVideo::~SdlVideo() {
   if (!ok_) return;
-  TTF_Quit();
+  typeset::quit();
   image::quit();
   // Not SDL_Quit(): that would also stop the sound system, which waits up to 100 ms on its
   // sound-card watcher; the process is ending and the system lets go of the rest.

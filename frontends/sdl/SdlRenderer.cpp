@@ -3,9 +3,9 @@
 #include "frontends/sdl/BandedSvg.h"
 #include "frontends/sdl/FontLookup.h"
 #include "frontends/sdl/ImageLibrary.h"
+#include "frontends/sdl/TextLibrary.h"
 
 #include <SDL_image.h>  // its version: which SVG calls it has
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -126,7 +126,6 @@ void narrowClip(const engine::Affine2D& world, float l, float b, float r, float 
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, engine::Resources& resources)
     : renderer_(renderer), resources_(resources) {
-  if (!TTF_WasInit() && TTF_Init() != 0) engine::logWarn(std::string("text is off: ") + TTF_GetError());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -155,7 +154,7 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [path, s] : sprites_)
     if (s.texture) SDL_DestroyTexture(s.texture);
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  for (auto& [key, f] : fonts_) typeset::closeFont(f);
   closeFontLookup();
   if (softDot_) SDL_DestroyTexture(softDot_);
 }
@@ -494,15 +493,15 @@ bool SdlRenderer::textMayShow(const std::string& s, int pixelSize, bool bold, in
     w = sized->second.width;
     h = sized->second.height;
   } else {
-    TTF_Font* f = font(pixelSize, bold);
+    _TTF_Font* f = font(pixelSize, bold);
     // Without a size, text() is left to make (or fail to make) the texture as before.
-    if (!f || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return true;
+    if (!f || !typeset::size(f, s.c_str(), &w, &h)) return true;
     if (wrapPixels > 0) {
       // Broken at words, a paragraph takes at most twice the lines of an even cut, plus its
       // own line breaks, and at most the wrap width.
       const int lines = 2 * (w / wrapPixels + 1) + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
       w = std::min(w, wrapPixels);
-      h = lines * TTF_FontLineSkip(f);
+      h = lines * typeset::lineSkip(f);
     }
     textSizes_[key] = TextSize{w, h, frame_};
   }
@@ -1192,7 +1191,7 @@ namespace {
 
 // Full-width punctuation and letters (U+FF01..U+FF5E, as in "Great！") that the font has no
 // glyph for are drawn as their plain counterparts rather than as empty boxes.
-std::string withDrawableForms(TTF_Font* f, const std::string& s) {
+std::string withDrawableForms(_TTF_Font* f, const std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
@@ -1200,7 +1199,7 @@ std::string withDrawableForms(TTF_Font* f, const std::string& s) {
     if (b == 0xEF && i + 2 < s.size()) {
       const unsigned cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
                           (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-      if (cp >= 0xFF01 && cp <= 0xFF5E && !TTF_GlyphIsProvided(f, static_cast<Uint16>(cp))) {
+      if (cp >= 0xFF01 && cp <= 0xFF5E && !typeset::hasGlyph(f, static_cast<Uint16>(cp))) {
         out += static_cast<char>(cp - 0xFEE0);
         i += 3;
         continue;
@@ -1241,11 +1240,9 @@ _TTF_Font* SdlRenderer::font(int pixelSize, bool bold) {
   const auto key = std::make_pair(pixelSize, bold);
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   const std::string& file = fontFile(bold);
-  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-  // Light hinting keeps small bold labels from looking pinched.
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  _TTF_Font* f = file.empty() ? nullptr : typeset::openFont(file.c_str(), pixelSize);
   if (!f && !file.empty() && !fontMissingLogged_) {
-    engine::logWarn("cannot open the font " + file + ": " + TTF_GetError());
+    engine::logWarn("cannot open the font " + file + ": " + SDL_GetError());
     fontMissingLogged_ = true;
   }
   fonts_[key] = f;
@@ -1259,12 +1256,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 /// One line of text whose digits all take the widest digit's advance, so a counter that
 /// counts does not shift its other figures about. Null when the face's digits are even
 /// already or the line holds none.
-SDL_Surface* withEvenDigits(TTF_Font* f, const std::string& s, SDL_Color color) {
+SDL_Surface* withEvenDigits(_TTF_Font* f, const std::string& s, SDL_Color color) {
   if (std::none_of(s.begin(), s.end(), isDigit)) return nullptr;
   int cell = 0, least = 1 << 30;
   for (char d = '0'; d <= '9'; ++d) {
-    int minx, maxx, miny, maxy, advance;
-    if (TTF_GlyphMetrics(f, static_cast<Uint16>(d), &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
+    int advance = 0;
+    if (!typeset::advance(f, static_cast<Uint16>(d), &advance)) return nullptr;
     cell = std::max(cell, advance);
     least = std::min(least, advance);
   }
@@ -1278,9 +1275,9 @@ SDL_Surface* withEvenDigits(TTF_Font* f, const std::string& s, SDL_Color color) 
   }
   std::vector<SDL_Surface*> pieces;
   int width = 0;
-  const int height = TTF_FontHeight(f);
+  const int height = typeset::height(f);
   for (const auto& [text, digit] : parts) {
-    SDL_Surface* piece = TTF_RenderUTF8_Blended(f, text.c_str(), color);
+    SDL_Surface* piece = typeset::render(f, text.c_str(), color);
     pieces.push_back(piece);
     width += digit ? cell : (piece ? piece->w : 0);
   }
@@ -1342,17 +1339,16 @@ const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixe
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  TTF_Font* f = font(pixelSize, bold);
+  _TTF_Font* f = font(pixelSize, bold);
   if (!f) return nullptr;
-  static constexpr int kAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
-  TTF_SetFontWrappedAlign(f, kAlign[std::clamp(align, 0, 2)]);
+  const auto wrapAlign = static_cast<typeset::WrapAlign>(std::clamp(align, 0, 2));
   const SDL_Color white{255, 255, 255, 255};
   // White glyphs: the node colour tints them through the vertex colours.
   const std::string shown = withDrawableForms(f, s);
-  SDL_Surface* surface = wrapPixels > 0
-                             ? TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), white, static_cast<Uint32>(wrapPixels))
-                             : withEvenDigits(f, shown, white);
-  if (!surface && wrapPixels <= 0) surface = TTF_RenderUTF8_Blended(f, shown.c_str(), white);
+  SDL_Surface* surface =
+      wrapPixels > 0 ? typeset::renderWrapped(f, shown.c_str(), white, static_cast<Uint32>(wrapPixels), wrapAlign)
+                     : withEvenDigits(f, shown, white);
+  if (!surface && wrapPixels <= 0) surface = typeset::render(f, shown.c_str(), white);
   if (!surface) return nullptr;
   const int w = surface->w, h = surface->h;
   // Wrapped text is laid out across the whole wrap width; only the inked columns are kept
