@@ -16,62 +16,50 @@
 namespace frontend {
 namespace {
 
+// Every fontconfig call the lookup makes, listed once: the table's fields, and the names they
+// are found by where the library is opened at run time.
+#define TARNVALE_FC_CALLS(X)                \
+  X(init, FcInit)                           \
+  X(fini, FcFini)                           \
+  X(patternCreate, FcPatternCreate)         \
+  X(addString, FcPatternAddString)          \
+  X(addInteger, FcPatternAddInteger)        \
+  X(addBool, FcPatternAddBool)              \
+  X(configSubstitute, FcConfigSubstitute)   \
+  X(defaultSubstitute, FcDefaultSubstitute) \
+  X(fontMatch, FcFontMatch)                 \
+  X(getString, FcPatternGetString)          \
+  X(patternDestroy, FcPatternDestroy)
+
 struct Fontconfig {
-  decltype(&FcInit) init = nullptr;
-  decltype(&FcFini) fini = nullptr;
-  decltype(&FcPatternCreate) patternCreate = nullptr;
-  decltype(&FcPatternAddString) addString = nullptr;
-  decltype(&FcPatternAddInteger) addInteger = nullptr;
-  decltype(&FcPatternAddBool) addBool = nullptr;
-  decltype(&FcConfigSubstitute) configSubstitute = nullptr;
-  decltype(&FcDefaultSubstitute) defaultSubstitute = nullptr;
-  decltype(&FcFontMatch) fontMatch = nullptr;
-  decltype(&FcPatternGetString) getString = nullptr;
-  decltype(&FcPatternDestroy) patternDestroy = nullptr;
+#define TARNVALE_FIELD(field, fn) decltype(&fn) field = nullptr;
+  TARNVALE_FC_CALLS(TARNVALE_FIELD)
+#undef TARNVALE_FIELD
 };
 
-#if defined(TARNVALE_TEXT_AT_RUN_TIME)
 // Loaded by the first lookup (on the lookup thread, after the first frame) and kept to the
 // end; without it no face is found and the game draws no words, as on a system without fonts.
 const Fontconfig* fontconfig() {
   static const Fontconfig* loaded = []() -> const Fontconfig* {
-    static engine::RuntimeLibrary lib("the font finder fontconfig", {"libfontconfig.so.1", "libfontconfig.so"});
     static Fontconfig fc;
-    lib.bind(fc.init, "FcInit");
-    lib.bind(fc.fini, "FcFini");
-    lib.bind(fc.patternCreate, "FcPatternCreate");
-    lib.bind(fc.addString, "FcPatternAddString");
-    lib.bind(fc.addInteger, "FcPatternAddInteger");
-    lib.bind(fc.addBool, "FcPatternAddBool");
-    lib.bind(fc.configSubstitute, "FcConfigSubstitute");
-    lib.bind(fc.defaultSubstitute, "FcDefaultSubstitute");
-    lib.bind(fc.fontMatch, "FcFontMatch");
-    lib.bind(fc.getString, "FcPatternGetString");
-    lib.bind(fc.patternDestroy, "FcPatternDestroy");
+#if defined(TARNVALE_TEXT_AT_RUN_TIME)
+    static engine::RuntimeLibrary lib("the font finder fontconfig", {"libfontconfig.so.1", "libfontconfig.so"});
+#define TARNVALE_BIND(field, fn) lib.bind(fc.field, #fn);
+    TARNVALE_FC_CALLS(TARNVALE_BIND)
+#undef TARNVALE_BIND
     if (!lib.ok()) {
       engine::logError(lib.why() + "; text is off");
       return nullptr;
     }
+#else
+#define TARNVALE_BIND(field, fn) fc.field = &fn;
+    TARNVALE_FC_CALLS(TARNVALE_BIND)
+#undef TARNVALE_BIND
+#endif
     return &fc;
   }();
   return loaded;
 }
-#else
-const Fontconfig* fontconfig() {
-  static const Fontconfig fc{&FcInit,
-                             &FcFini,
-                             &FcPatternCreate,
-                             &FcPatternAddString,
-                             &FcPatternAddInteger,
-                             &FcPatternAddBool,
-                             &FcConfigSubstitute,
-                             &FcDefaultSubstitute,
-                             &FcFontMatch,
-                             &FcPatternGetString,
-                             &FcPatternDestroy};
-  return &fc;
-}
-#endif
 
 bool opened = false;
 

@@ -18,41 +18,51 @@ namespace frontend::image {
 
 namespace {
 
-struct Api {
-  decltype(&IMG_Init) init = nullptr;
-  decltype(&IMG_Quit) quit = nullptr;
-  decltype(&IMG_Load) load = nullptr;
-  decltype(&IMG_LoadTyped_RW) loadTyped = nullptr;
-  decltype(&IMG_SavePNG) savePng = nullptr;
+// Every SDL_image call the game makes, listed once: the table's fields, and the names they are
+// found by where the library is opened at run time.
 #if defined(TARNVALE_SIZED_SVG)
-  decltype(&IMG_LoadSizedSVG_RW) loadSizedSvg = nullptr;
+#define TARNVALE_IMG_SIZED_CALL(X) X(loadSizedSvg, IMG_LoadSizedSVG_RW)
+#else
+#define TARNVALE_IMG_SIZED_CALL(X)
 #endif
+#define TARNVALE_IMG_CALLS(X)    \
+  X(init, IMG_Init)              \
+  X(quit, IMG_Quit)              \
+  X(load, IMG_Load)              \
+  X(loadTyped, IMG_LoadTyped_RW) \
+  X(savePng, IMG_SavePNG)        \
+  TARNVALE_IMG_SIZED_CALL(X)
+
+struct Api {
+#define TARNVALE_FIELD(field, fn) decltype(&fn) field = nullptr;
+  TARNVALE_IMG_CALLS(TARNVALE_FIELD)
+#undef TARNVALE_FIELD
 };
 
 std::atomic<bool> g_loaded{false};
 
-#if defined(TARNVALE_IMAGE_AT_RUN_TIME)
 // Looked up once, from whichever thread needs a picture first; kept to the end. Without it,
 // the reason is SDL's error for the caller's message.
 const Api* api() {
   static std::string problem;
   static const Api* loaded = []() -> const Api* {
+    static Api a;
+#if defined(TARNVALE_IMAGE_AT_RUN_TIME)
     static engine::RuntimeLibrary lib("the picture library SDL_image",
                                       {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.so", "libSDL2_image.so"});
-    static Api a;
-    lib.bind(a.init, "IMG_Init");
-    lib.bind(a.quit, "IMG_Quit");
-    lib.bind(a.load, "IMG_Load");
-    lib.bind(a.loadTyped, "IMG_LoadTyped_RW");
-    lib.bind(a.savePng, "IMG_SavePNG");
-#if defined(TARNVALE_SIZED_SVG)
-    lib.bind(a.loadSizedSvg, "IMG_LoadSizedSVG_RW");
-#endif
+#define TARNVALE_BIND(field, fn) lib.bind(a.field, #fn);
+    TARNVALE_IMG_CALLS(TARNVALE_BIND)
+#undef TARNVALE_BIND
     if (!lib.ok()) {
       problem = lib.why();
       engine::logError(problem + "; pictures that are not kept on disk cannot be drawn");
       return nullptr;
     }
+#else
+#define TARNVALE_BIND(field, fn) a.field = &fn;
+    TARNVALE_IMG_CALLS(TARNVALE_BIND)
+#undef TARNVALE_BIND
+#endif
     a.init(IMG_INIT_PNG);
     g_loaded = true;
     return &a;
@@ -60,42 +70,18 @@ const Api* api() {
   if (!loaded) SDL_SetError("%s", problem.c_str());
   return loaded;
 }
-#else
-const Api* api() {
-  static const Api* loaded = [] {
-    static Api a;
-    a.init = &IMG_Init;
-    a.quit = &IMG_Quit;
-    a.load = &IMG_Load;
-    a.loadTyped = &IMG_LoadTyped_RW;
-    a.savePng = &IMG_SavePNG;
-#if defined(TARNVALE_SIZED_SVG)
-    a.loadSizedSvg = &IMG_LoadSizedSVG_RW;
-#endif
-    a.init(IMG_INIT_PNG);
-    g_loaded = true;
-    return &a;
-  }();
-  return loaded;
-}
-#endif
 
 }  // namespace
 
 SDL_Surface* loadSizedSvg(SDL_RWops* rw, int w, int h) {
+  const Api* a = api();
+  if (!a) return nullptr;
 #if defined(TARNVALE_SIZED_SVG)
-  const Api* a = api();
-  return a ? a->loadSizedSvg(rw, w, h) : nullptr;
+  return a->loadSizedSvg(rw, w, h);
 #else
-  (void)rw, (void)w, (void)h;
-  SDL_SetError("this SDL_image draws SVG at its own size only");
-  return nullptr;
+  (void)w, (void)h;
+  return a->loadTyped(rw, 0, "SVG");
 #endif
-}
-
-SDL_Surface* loadSvg(SDL_RWops* rw) {
-  const Api* a = api();
-  return a ? a->loadTyped(rw, 0, "SVG") : nullptr;
 }
 
 SDL_Surface* load(const char* file) {

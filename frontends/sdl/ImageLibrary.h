@@ -10,10 +10,8 @@
 namespace frontend::image {
 
 /// An SVG drawn at `w` x `h` pixels; nullptr (reason in SDL_GetError) when it cannot be.
-/// Needs SDL_image 2.6; older ones give nullptr and the caller draws it at its own size.
+/// An SDL_image older than 2.6 draws it at the size it declares: callers look at the size.
 SDL_Surface* loadSizedSvg(SDL_RWops* rw, int w, int h);
-/// An SVG drawn at the size it declares.
-SDL_Surface* loadSvg(SDL_RWops* rw);
 /// A picture file of any format SDL_image reads.
 SDL_Surface* load(const char* file);
 /// Writes `surface` as a PNG; false (reason in SDL_GetError) when it cannot.

@@ -5,8 +5,6 @@
 #include "frontends/sdl/ImageLibrary.h"
 #include "frontends/sdl/TextLibrary.h"
 
-#include <SDL_image.h>  // its version: which SVG calls it has
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -276,10 +274,11 @@ void SdlRenderer::visit(const engine::Node& node, const engine::Affine2D& parent
     const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize()) * scale_)));
     const int wrap = r - l > 1 ? static_cast<int>(std::lround((r - l) * scale_)) : 0;
     const int align = static_cast<int>(text->alignment());
+    const std::string key = textKey(text->text(), px, text->bold(), wrap, align);
     // A label wholly off the window (the home pages beside the one shown) gets no texture.
     const bool shows =
-        textMayShow(text->text(), px, text->bold(), wrap, text->alignment(), world, {l, b, r, t}, clipped, clip);
-    if (const TextTexture* tt = shows ? this->text(text->text(), px, text->bold(), wrap, align) : nullptr) {
+        textMayShow(key, text->text(), px, text->bold(), wrap, text->alignment(), world, {l, b, r, t}, clipped, clip);
+    if (const TextTexture* tt = shows ? this->text(key, text->text(), px, text->bold(), wrap, align) : nullptr) {
       const float w = static_cast<float>(tt->width) / scale_;
       const float h = static_cast<float>(tt->height) / scale_;
       float x0 = (l + r) * 0.5f - w * 0.5f;
@@ -481,10 +480,10 @@ int64_t SdlRenderer::dropSprite(const std::string& path) {
   return bytes;
 }
 
-bool SdlRenderer::textMayShow(const std::string& s, int pixelSize, bool bold, int wrapPixels, engine::TextAlign align,
-                              const engine::Affine2D& m, const NodeRect& rect, bool clipped, const SDL_Rect& clip) {
+bool SdlRenderer::textMayShow(const std::string& key, const std::string& s, int pixelSize, bool bold, int wrapPixels,
+                              engine::TextAlign align, const engine::Affine2D& m, const NodeRect& rect, bool clipped,
+                              const SDL_Rect& clip) {
   int w = 0, h = 0;
-  const std::string key = textKey(s, pixelSize, bold, wrapPixels, static_cast<int>(align));
   if (const auto it = texts_.find(key); it != texts_.end()) {
     w = it->second.width;
     h = it->second.height;
@@ -562,8 +561,9 @@ std::pair<size_t, int> SdlRenderer::firstShown() const {
 void SdlRenderer::draw() {
   const auto [firstBatch, firstQuad] = firstShown();
   drawFrom(firstBatch, firstQuad, nullptr);
+  // Only the software path draws the next frame over this one.
   std::vector<ShownQuad> now;
-  listShown(firstBatch, firstQuad, now);
+  if (software_) listShown(firstBatch, firstQuad, now);
   keepShown(now);
 }
 
@@ -1144,17 +1144,7 @@ SDL_Surface* SdlRenderer::rasteriseSvg(const engine::SpriteInfo& info, int w, in
   }
   if (!surface)
     if (SDL_RWops* rw = SDL_RWFromFile(info.file.string().c_str(), "rb")) {
-#if defined(SDL_IMAGE_VERSION_ATLEAST)
-#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
       surface = image::loadSizedSvg(rw, w, h);
-#define TARNVALE_SIZED_SVG 1
-#endif
-#endif
-#if !defined(TARNVALE_SIZED_SVG)
-      // Older SDL_image (before 2.6) rasterises SVG at its declared size only; the
-      // renderer then scales the texture, a little softer on large windows.
-      surface = image::loadSvg(rw);
-#endif
       SDL_RWclose(rw);
     }
   // Sized as asked (older SDL_image gives the declared size): only then is it this key's.
@@ -1332,9 +1322,8 @@ std::string SdlRenderer::textKey(const std::string& s, int pixelSize, bool bold,
   return key;
 }
 
-const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& s, int pixelSize, bool bold, int wrapPixels,
-                                                  int align) {
-  const std::string key = textKey(s, pixelSize, bold, wrapPixels, align);
+const SdlRenderer::TextTexture* SdlRenderer::text(const std::string& key, const std::string& s, int pixelSize,
+                                                  bool bold, int wrapPixels, int align) {
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;

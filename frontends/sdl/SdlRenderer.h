@@ -215,12 +215,15 @@ class SdlRenderer {
   /// The texture of `surface`, which is freed.
   SDL_Texture* surfaceTexture(SDL_Surface* surface);
   SDL_Texture* softDot();
-  const TextTexture* text(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
+  /// The texture of `s` as laid out under `key` (textKey of the same).
+  const TextTexture* text(const std::string& key, const std::string& s, int pixelSize, bool bold, int wrapPixels,
+                          int align);
   static std::string textKey(const std::string& s, int pixelSize, bool bold, int wrapPixels, int align);
   /// Whether the text laid out in `rect` under `m` may show any pixel: its texture's size when
   /// it is made, else a generous bound from the font, so a label off the window is never made.
-  bool textMayShow(const std::string& s, int pixelSize, bool bold, int wrapPixels, engine::TextAlign align,
-                   const engine::Affine2D& m, const NodeRect& rect, bool clipped, const SDL_Rect& clip);
+  bool textMayShow(const std::string& key, const std::string& s, int pixelSize, bool bold, int wrapPixels,
+                   engine::TextAlign align, const engine::Affine2D& m, const NodeRect& rect, bool clipped,
+                   const SDL_Rect& clip);
   _TTF_Font* font(int pixelSize, bool bold);
   /// The font file for bold (display) or regular (body) text, looked up once.
   const std::string& fontFile(bool bold);

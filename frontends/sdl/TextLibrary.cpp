@@ -11,91 +11,65 @@
 namespace frontend::typeset {
 namespace {
 
+// Every SDL_ttf call the game makes, listed once: the table's fields, and the names they are
+// found by where the library is opened at run time.
+#define TARNVALE_TTF_CALLS(X)                 \
+  X(init, TTF_Init)                           \
+  X(quit, TTF_Quit)                           \
+  X(openFont, TTF_OpenFont)                   \
+  X(closeFont, TTF_CloseFont)                 \
+  X(setHinting, TTF_SetFontHinting)           \
+  X(setWrappedAlign, TTF_SetFontWrappedAlign) \
+  X(size, TTF_SizeUTF8)                       \
+  X(lineSkip, TTF_FontLineSkip)               \
+  X(height, TTF_FontHeight)                   \
+  X(glyphIsProvided, TTF_GlyphIsProvided)     \
+  X(glyphMetrics, TTF_GlyphMetrics)           \
+  X(render, TTF_RenderUTF8_Blended)           \
+  X(renderWrapped, TTF_RenderUTF8_Blended_Wrapped)
+
 struct Api {
-  decltype(&TTF_Init) init = nullptr;
-  decltype(&TTF_Quit) quit = nullptr;
-  decltype(&TTF_OpenFont) openFont = nullptr;
-  decltype(&TTF_CloseFont) closeFont = nullptr;
-  decltype(&TTF_SetFontHinting) setHinting = nullptr;
-  decltype(&TTF_SetFontWrappedAlign) setWrappedAlign = nullptr;
-  decltype(&TTF_SizeUTF8) size = nullptr;
-  decltype(&TTF_FontLineSkip) lineSkip = nullptr;
-  decltype(&TTF_FontHeight) height = nullptr;
-  decltype(&TTF_GlyphIsProvided) glyphIsProvided = nullptr;
-  decltype(&TTF_GlyphMetrics) glyphMetrics = nullptr;
-  decltype(&TTF_RenderUTF8_Blended) render = nullptr;
-  decltype(&TTF_RenderUTF8_Blended_Wrapped) renderWrapped = nullptr;
+#define TARNVALE_FIELD(field, fn) decltype(&fn) field = nullptr;
+  TARNVALE_TTF_CALLS(TARNVALE_FIELD)
+#undef TARNVALE_FIELD
 };
 
 std::atomic<bool> g_started{false};
 
-// Started once the functions are there; a drawer that cannot start draws no words.
-const Api* started(const Api& a, std::string& problem) {
-  if (a.init() != 0) {
-    problem = std::string("text is off: ") + SDL_GetError();
-    engine::logWarn(problem);
-    return nullptr;
-  }
-  g_started = true;
-  return &a;
-}
-
-#if defined(TARNVALE_TEXT_AT_RUN_TIME)
-// Looked up once, from whichever thread needs words first; kept to the end. Without it, the
-// reason is SDL's error for the caller's message.
+// Looked up and started once, from whichever thread needs words first; kept to the end. A
+// drawer that is missing or cannot start draws no words, and the reason is SDL's error for
+// the caller's message.
 const Api* api() {
   static std::string problem;
   static const Api* loaded = []() -> const Api* {
+    static Api a;
+#if defined(TARNVALE_TEXT_AT_RUN_TIME)
     static engine::RuntimeLibrary lib("the text library SDL_ttf",
                                       {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so", "libSDL2_ttf.so"});
-    static Api a;
-    lib.bind(a.init, "TTF_Init");
-    lib.bind(a.quit, "TTF_Quit");
-    lib.bind(a.openFont, "TTF_OpenFont");
-    lib.bind(a.closeFont, "TTF_CloseFont");
-    lib.bind(a.setHinting, "TTF_SetFontHinting");
-    lib.bind(a.setWrappedAlign, "TTF_SetFontWrappedAlign");
-    lib.bind(a.size, "TTF_SizeUTF8");
-    lib.bind(a.lineSkip, "TTF_FontLineSkip");
-    lib.bind(a.height, "TTF_FontHeight");
-    lib.bind(a.glyphIsProvided, "TTF_GlyphIsProvided");
-    lib.bind(a.glyphMetrics, "TTF_GlyphMetrics");
-    lib.bind(a.render, "TTF_RenderUTF8_Blended");
-    lib.bind(a.renderWrapped, "TTF_RenderUTF8_Blended_Wrapped");
+#define TARNVALE_BIND(field, fn) lib.bind(a.field, #fn);
+    TARNVALE_TTF_CALLS(TARNVALE_BIND)
+#undef TARNVALE_BIND
     if (!lib.ok()) {
       problem = lib.why() + "; text is off";
       engine::logError(problem);
       return nullptr;
     }
-    return started(a, problem);
-  }();
-  if (!loaded) SDL_SetError("%s", problem.c_str());
-  return loaded;
-}
 #else
-const Api* api() {
-  static std::string problem;
-  static const Api* loaded = [] {
-    static Api a;
-    a.init = &TTF_Init;
-    a.quit = &TTF_Quit;
-    a.openFont = &TTF_OpenFont;
-    a.closeFont = &TTF_CloseFont;
-    a.setHinting = &TTF_SetFontHinting;
-    a.setWrappedAlign = &TTF_SetFontWrappedAlign;
-    a.size = &TTF_SizeUTF8;
-    a.lineSkip = &TTF_FontLineSkip;
-    a.height = &TTF_FontHeight;
-    a.glyphIsProvided = &TTF_GlyphIsProvided;
-    a.glyphMetrics = &TTF_GlyphMetrics;
-    a.render = &TTF_RenderUTF8_Blended;
-    a.renderWrapped = &TTF_RenderUTF8_Blended_Wrapped;
-    return started(a, problem);
+#define TARNVALE_BIND(field, fn) a.field = &fn;
+    TARNVALE_TTF_CALLS(TARNVALE_BIND)
+#undef TARNVALE_BIND
+#endif
+    if (a.init() != 0) {
+      problem = std::string("text is off: ") + SDL_GetError();
+      engine::logWarn(problem);
+      return nullptr;
+    }
+    g_started = true;
+    return &a;
   }();
   if (!loaded) SDL_SetError("%s", problem.c_str());
   return loaded;
 }
-#endif
 
 }  // namespace
 
