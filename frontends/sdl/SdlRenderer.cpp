@@ -451,13 +451,16 @@ void SdlRenderer::makeRoomFor(const std::vector<std::string>& wanted) {
     if (const engine::SpriteInfo* info = resources_.sprite(path.substr(0, path.find('\x1f'))))
       coming += 4 * static_cast<int64_t>(std::lround(info->size.x * scale_)) * std::lround(info->size.y * scale_);
   }
-  if (coming == 0) return;
+  if (coming > 0) freeOver(coming, 0);
+}
+
+void SdlRenderer::freeOver(int64_t coming, uint64_t idleFrames) {
   const int64_t budget = kSpriteBudgetWindows * 4 * static_cast<int64_t>(width_) * height_;
   int64_t held = coming;
   std::vector<std::pair<uint64_t, std::string>> idle;
   for (const auto& [path, entry] : sprites_) {
     held += textureBytes(entry.texture);
-    if (entry.texture && entry.lastUsed != frame_) idle.emplace_back(entry.lastUsed, path);
+    if (entry.texture && frame_ - entry.lastUsed > idleFrames) idle.emplace_back(entry.lastUsed, path);
   }
   for (const auto& [key, s] : stretched_) held += textureBytes(s.texture);
   for (const auto& [path, art] : pendingArt_) held += 4 * static_cast<int64_t>(art.width) * art.height;
@@ -880,21 +883,7 @@ void SdlRenderer::keepWithinBudget() {
   // Sprites and their stretched copies may hold a few windows' worth of pixels; past that,
   // the pictures of a screen left behind go first, least recently drawn first, so a scene
   // change does not keep two or three screens of art. What shows now is never freed.
-  const int64_t budget = kSpriteBudgetWindows * 4 * static_cast<int64_t>(width_) * height_;
-  int64_t held = 0;
-  std::vector<std::pair<uint64_t, std::string>> old;
-  for (const auto& [path, entry] : sprites_) {
-    held += textureBytes(entry.texture);
-    if (entry.texture && frame_ - entry.lastUsed > kSpriteBudgetKeepFrames) old.emplace_back(entry.lastUsed, path);
-  }
-  for (const auto& [key, s] : stretched_) held += textureBytes(s.texture);
-  for (const auto& [path, art] : pendingArt_) held += 4 * static_cast<int64_t>(art.width) * art.height;
-  if (held <= budget) return;
-  std::sort(old.begin(), old.end());
-  for (const auto& [used, path] : old) {
-    if (held <= budget) break;
-    held -= dropSprite(path);
-  }
+  freeOver(0, kSpriteBudgetKeepFrames);
 }
 
 SDL_Texture* SdlRenderer::sprite(const std::string& path) {

@@ -197,6 +197,9 @@ class SdlRenderer {
   /// Before pictures of `wanted` are made: frees sprites this frame does not draw, least
   /// recently drawn first, while the made and the coming ones would hold more than the budget.
   void makeRoomFor(const std::vector<std::string>& wanted);
+  /// Frees sprites not drawn for more than `idleFrames` frames, least recently drawn first,
+  /// while the held pictures and `coming` bytes of new ones would pass the budget.
+  void freeOver(int64_t coming, uint64_t idleFrames);
   /// Frees a sprite's texture and its stretched copies; returns the bytes they held.
   int64_t dropSprite(const std::string& path);
   /// The SVG at `w` x `h`, also written to `kept`; with `freeWhenKept`, pixels that reached
