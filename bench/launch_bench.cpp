@@ -17,7 +17,8 @@
 //       40-card round, CPU of all threads per animated frame, CPU and frames drawn while still;
 //       prints the table with the game / floor ratios. Run it under Xvfb (--video x11).
 //       The quit rows: the game and the floor asked to quit as their first frame is shown,
-//       first frame on screen -> process gone (waitpid).
+//       first frame on screen -> process gone (waitpid), and the game's own share of it
+//       (first frame on screen -> its timeline's "engine closed" mark).
 //       --game-chooses: the game gets no --renderer and picks its path itself.
 //   common: --binary PATH  --records PATH  --assets DIR  --size WxH  --video DRIVER (default
 //       dummy: SDL's software renderer, no display) --keep (leave the run folders)
@@ -435,6 +436,8 @@ std::optional<json> launchFloor(const Options& o, double animate, const fs::path
 
 struct Side {
   Figures warm, first, peak, animated, idleCpu, idleDrawn, exit, exitFirst;
+  // The game's own part of a quit: first frame shown -> its records closed ("engine closed").
+  Figures ownExit, ownExitFirst;
 };
 
 void row(const char* what, const Figures& game, const Figures& floor, const char* unit, const std::string& target) {
@@ -513,11 +516,15 @@ int compare(const Options& o, const fs::path& root) {
       game.warm.add(static_cast<double>(first->at("shown_at") - warmFork) / 1e6);
       // --exit-after-first-frame asks to quit as that frame is shown.
       game.exit.add(static_cast<double>(warmExited - first->at("shown_at")) / 1e6);
+      if (const auto closed = tw.event("mark", "engine closed"))
+        game.ownExit.add(static_cast<double>(*closed - first->at("shown_at")) / 1e6);
     }
     if (const auto* first = tc.firstShownAfter(0)) {
       game.first.add(static_cast<double>(first->at("shown_at") - coldFork) / 1e6);
       // A first launch may quit while full-window art is still being made.
       game.exitFirst.add(static_cast<double>(coldExited - first->at("shown_at")) / 1e6);
+      if (const auto closed = tc.event("mark", "engine closed"))
+        game.ownExitFirst.add(static_cast<double>(*closed - first->at("shown_at")) / 1e6);
     }
     game.peak.add(static_cast<double>(tr.peakKiB) / 1024);
     const auto built = tr.event("scene", "GameScene");
@@ -574,6 +581,12 @@ int compare(const Options& o, const fs::path& root) {
   };
   std::printf(" quit after the first frame -> process gone, min-max (ms): game warm %s, first launch %s, floor %s\n",
               range(game.exit).c_str(), range(game.exitFirst).c_str(), range(floor.exit).c_str());
+  // What is left after that is the system taking the process down (on the OpenGL path, mostly
+  // unmapping Mesa's compiler), which the floor pays as well.
+  const auto median = [](const Figures& f) { return f.values.empty() ? 0.0 : f.at(0.5); };
+  std::printf(
+      " of which the game's own work (first frame -> records closed), median (ms): warm %.2f, first launch %.2f\n",
+      median(game.ownExit), median(game.ownExitFirst));
   return 0;
 }
 

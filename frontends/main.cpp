@@ -188,6 +188,7 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
     g_soundStop = true;
     device.abandon();
   }
+  mark("engine closed");
   if (stats && !stats->write(*o.frameStats)) rc = rc == 0 ? 1 : rc;
   // Sanitizer builds end the ordinary way, so that their leak check still sees everything.
   if (!kLeakChecked) leaveAtOnce(rc);

@@ -550,10 +550,12 @@ int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engi
   {
     WindowLoop loop(engine, window, renderer, options, stats);
     rc = loop.run();
+    if (stats) stats->mark("loop ended");
     if (exit.leaving) exit.leaving();
     // The player sees the game go at once; its textures and OpenGL are let go behind it.
     SDL_HideWindow(window);
   }
+  if (stats) stats->mark("window hidden");
   if (exit.processEndsNext && !software) return rc;
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
