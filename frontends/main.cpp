@@ -32,6 +32,7 @@
 #include "engine/platform/HeadlessAudioDevice.h"
 #include "engine/platform/LaunchOptions.h"
 #include "frontends/DemoScene.h"
+#include "frontends/sdl/ComposeCache.h"
 #include "frontends/sdl/SdlApp.h"
 #include "frontends/sdl/SdlAudioDevice.h"
 #include "shell/GameBoot.h"
@@ -163,6 +164,8 @@ int runWindow(const engine::LaunchOptions& o, const engine::DataFolder& data, in
   auto mark = [&stats](const char* what) {
     if (stats) stats->mark(what);
   };
+  // Before the video system starts: X11 then reads its compose table parsed, not as text.
+  if (!data.path().empty()) frontend::lendComposeCache(data.file("cache") / "x11-compose");
   frontend::SdlVideo video(false);
   if (!video.ok()) return 1;
   mark("video");
