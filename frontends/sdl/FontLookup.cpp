@@ -113,6 +113,7 @@ namespace {
 FontChoice match(const std::string& family, bool bold) {
   FontChoice choice;
   const Fontconfig* fc = fontconfig();
+  choice.noFinder = fc == nullptr;
   if (!fc || !fc->init()) return choice;
   FcPattern* pattern = fc->patternCreate();
   if (!pattern) return choice;

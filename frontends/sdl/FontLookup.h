@@ -10,9 +10,10 @@
 namespace frontend {
 
 struct FontChoice {
-  std::string file;     ///< empty: fontconfig found nothing at all
-  std::string family;   ///< the family of that file
-  bool wanted = false;  ///< the file is of the family asked for
+  std::string file;       ///< empty: fontconfig found nothing at all
+  std::string family;     ///< the family of that file
+  bool wanted = false;    ///< the file is of the family asked for
+  bool noFinder = false;  ///< fontconfig itself is missing (said once as it failed to load)
 };
 
 /// The face for bold text: the game's display face, Comfortaa Bold (fonts-comfortaa).

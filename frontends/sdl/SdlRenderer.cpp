@@ -1206,7 +1206,8 @@ const std::string& SdlRenderer::fontFile(bool bold) {
                       fallback.family + " instead");
     choice = fallback;
   }
-  if (choice.file.empty())
+  // Without fontconfig at all its loader has said so, text off included.
+  if (choice.file.empty() && !choice.noFinder)
     engine::logWarn(std::string("fontconfig finds no font for ") + family +
                     "; text is off (install fonts-dejavu-core)");
   else

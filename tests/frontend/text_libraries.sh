@@ -46,4 +46,6 @@ test "$n" -eq 1 || fail "the missing text drawer was said $n times: $(cat "$work
 without libfontconfig
 n=$(grep -c "^\[error\] the font finder fontconfig cannot be loaded: .*; text is off$" "$work/libfontconfig/out" || true)
 test "$n" -eq 1 || fail "the missing fontconfig was said $n times: $(cat "$work/libfontconfig/out")"
+# No advice to install fonts follows: the fonts may well be there, it is the finder that is not.
+grep -q "finds no font" "$work/libfontconfig/out" && fail "a font package is suggested without fontconfig: $(cat "$work/libfontconfig/out")"
 echo "text libraries: ok"
