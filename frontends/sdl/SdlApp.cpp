@@ -162,6 +162,9 @@ class WindowLoop {
     updateSize();
   }
 
+  /// See SdlRenderer::leaveToProcessEnd.
+  void leaveToProcessEnd() { renderer_.leaveToProcessEnd(); }
+
   int run() {
     using engine::FrameStats;
     const int64_t started = FrameStats::now();
@@ -552,11 +555,12 @@ int runWindow(engine::Engine& engine, const engine::LaunchOptions& options, engi
     rc = loop.run();
     if (stats) stats->mark("loop ended");
     if (exit.leaving) exit.leaving();
-    // The player sees the game go at once; its textures and OpenGL are let go behind it.
+    if (exit.processEndsNext) loop.leaveToProcessEnd();
+    // The player sees the game go at once; what drew it is let go behind it.
     SDL_HideWindow(window);
   }
   if (stats) stats->mark("window hidden");
-  if (exit.processEndsNext && !software) return rc;
+  if (exit.processEndsNext) return rc;
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   return rc;

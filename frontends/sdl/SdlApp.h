@@ -39,8 +39,9 @@ struct WindowExit {
   /// Called as the loop ends, before anything is let go: threads told to stop then have
   /// their work given up by the time anything waits on them.
   std::function<void()> leaving;
-  /// The caller ends the process right after closing its records: the window is hidden and
-  /// OpenGL's context is left for the process end to let go of, all at once.
+  /// The caller ends the process right after closing its records: the window is hidden, and
+  /// it, its renderer and their textures (OpenGL's context on that path, the shared window
+  /// memory in software) are left for the process end to let go of, all at once.
   bool processEndsNext = false;
 };
 

@@ -145,6 +145,7 @@ SdlRenderer::~SdlRenderer() {
   // Art still on its way is given up at its next band (a half-made picture is never written
   // to the disk cache), waited for and dropped.
   closing_ = true;
+  if (leftToProcessEnd_) return;
   for (auto& [path, art] : pendingArt_)
     if (SDL_Surface* surface = art.surface.get()) SDL_FreeSurface(surface);
   for (auto& [key, s] : stretched_)

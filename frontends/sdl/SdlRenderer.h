@@ -69,6 +69,10 @@ class SdlRenderer {
   /// where the two differ (software path: the target keeps its pixels between frames). The
   /// whole frame when there was none before, the size changed, or most of it changed.
   void drawChanged();
+  /// The process ends right after this renderer: its textures, surfaces and faces are left for
+  /// the process end to let go of all at once (the SDL renderer they belong to is too); only
+  /// art on its way is still stopped and waited for.
+  void leaveToProcessEnd() { leftToProcessEnd_ = true; }
   /// Keeps rasterised SVG sprites in `dir` (created when needed) across launches.
   void setCacheFolder(std::filesystem::path dir) { diskCache_.setFolder(std::move(dir)); }
   /// Reads sprites the data folder does not have from the art shipped in `dir` (never written).
@@ -260,6 +264,7 @@ class SdlRenderer {
   SpriteDiskCache diskCache_;
   std::map<std::string, PendingArt> pendingArt_;
   std::atomic<bool> closing_{false};  ///< the art thread gives up its picture at the next band
+  bool leftToProcessEnd_ = false;
   bool waitForArt_ = false;
   bool software_ = false;  ///< SDL's software renderer: upright quads go as blits, far cheaper than triangles
   // Sprite pixel formats in the render target's own channel order: SDL's quick blitters
