@@ -145,7 +145,11 @@ SdlRenderer::~SdlRenderer() {
   // Art still on its way is given up at its next band (a half-made picture is never written
   // to the disk cache), waited for and dropped.
   closing_ = true;
-  if (leftToProcessEnd_) return;
+  if (leftToProcessEnd_) {
+    // The font lookup thread is still waited for: fontconfig may be writing its own cache.
+    closeFontLookup();
+    return;
+  }
   for (auto& [path, art] : pendingArt_)
     if (SDL_Surface* surface = art.surface.get()) SDL_FreeSurface(surface);
   for (auto& [key, s] : stretched_)

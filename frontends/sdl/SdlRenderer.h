@@ -71,7 +71,7 @@ class SdlRenderer {
   void drawChanged();
   /// The process ends right after this renderer: its textures, surfaces and faces are left for
   /// the process end to let go of all at once (the SDL renderer they belong to is too); only
-  /// art on its way is still stopped and waited for.
+  /// art on its way and the font lookup are still stopped and waited for.
   void leaveToProcessEnd() { leftToProcessEnd_ = true; }
   /// Keeps rasterised SVG sprites in `dir` (created when needed) across launches.
   void setCacheFolder(std::filesystem::path dir) { diskCache_.setFolder(std::move(dir)); }
