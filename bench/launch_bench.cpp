@@ -104,6 +104,7 @@ struct Figures {
     const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::lround(q * static_cast<double>(v.size() - 1))));
     return v[i];
   }
+  double median() const { return values.empty() ? 0 : at(0.5); }
 };
 
 void print(const std::string& what, const Figures& f, const char* unit, bool p90 = false) {
@@ -441,7 +442,7 @@ struct Side {
 };
 
 void row(const char* what, const Figures& game, const Figures& floor, const char* unit, const std::string& target) {
-  const double g = game.values.empty() ? 0 : game.at(0.5), f = floor.values.empty() ? 0 : floor.at(0.5);
+  const double g = game.median(), f = floor.median();
   std::printf("| %-44s | %9.2f | %9.2f | %6.2f | %-22s |\n", (std::string(what) + " (" + unit + ")").c_str(), g, f,
               f > 0 ? g / f : 0, target.c_str());
 }
@@ -583,10 +584,14 @@ int compare(const Options& o, const fs::path& root) {
               range(game.exit).c_str(), range(game.exitFirst).c_str(), range(floor.exit).c_str());
   // What is left after that is the system taking the process down (on the OpenGL path, mostly
   // unmapping Mesa's compiler), which the floor pays as well.
-  const auto median = [](const Figures& f) { return f.values.empty() ? 0.0 : f.at(0.5); };
-  std::printf(
-      " of which the game's own work (first frame -> records closed), median (ms): warm %.2f, first launch %.2f\n",
-      median(game.ownExit), median(game.ownExitFirst));
+  // A binary whose timeline has no "engine closed" mark shows none.
+  const auto median = [](const Figures& f) {
+    char text[24] = "-";
+    if (!f.values.empty()) std::snprintf(text, sizeof text, "%.2f", f.median());
+    return std::string(text);
+  };
+  std::printf(" of which the game's own work (first frame -> records closed), median (ms): warm %s, first launch %s\n",
+              median(game.ownExit).c_str(), median(game.ownExitFirst).c_str());
   return 0;
 }
 

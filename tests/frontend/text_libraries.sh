@@ -21,7 +21,7 @@ for lib in libSDL2_ttf libfontconfig libfreetype libharfbuzz libSDL2_image libpn
   grep "NEEDED" "$work/dynamic" | grep -q "\[$lib" && fail "the game links $lib: $(grep NEEDED "$work/dynamic")"
 done
 
-printf 'wait 3\ntap StartScene/playBtn\nwait 1.5\nexpect MainScene exists true\n' >"$work/home.txt"
+home=$(dirname "$0")/to_home.txt
 # Runs the binary with `name` (a library file name's stem, as the binary spells it) spelt
 # wrong, to the home screen; its log is $work/$name/out.
 without() {
@@ -35,7 +35,7 @@ without() {
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$work/$name/tarnvale" --size 270x480 \
     --data-dir "$work/$name/data" --assets "$assets" --seed 3 --level 12 --screenshot "$work/$name/shot.png" \
-    --script "$work/home.txt" >"$work/$name/out" 2>&1 || fail "without $name the game did not run: $(cat "$work/$name/out")"
+    --script "$home" >"$work/$name/out" 2>&1 || fail "without $name the game did not run: $(cat "$work/$name/out")"
   test -s "$work/$name/shot.png" || fail "without $name no picture"
 }
 

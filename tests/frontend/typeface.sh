@@ -13,12 +13,12 @@ fail() {
   exit 1
 }
 # The home screen: counters, the start button's level, the feature labels.
-printf 'wait 3\ntap StartScene/playBtn\nwait 1.5\nexpect MainScene exists true\n' >"$work/home.txt"
+home=$(dirname "$0")/to_home.txt
 shoot() {
   mkdir -p "$1"
   # The offscreen video driver keeps its own allocations to the end, as in boot.sh.
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --size 270x480 --data-dir "$1" --assets "$assets" \
-    --seed 3 --level 12 --verbose --screenshot "$1/shot.png" --script "$work/home.txt" >"$1/out" 2>&1 || fail "the shot did not run: $(cat "$1/out")"
+    --seed 3 --level 12 --verbose --screenshot "$1/shot.png" --script "$home" >"$1/out" 2>&1 || fail "the shot did not run: $(cat "$1/out")"
   test -s "$1/shot.png" || fail "no picture"
 }
 
